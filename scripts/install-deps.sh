@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building modelgen and running its tests needs.
+# Safe to run again: apt-get skips what is already installed.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake pkg-config
+  libmariadb-dev libsqlite3-dev libyaml-cpp-dev libcli11-dev libre2-dev
+  libfmt-dev nlohmann-json3-dev libboost-stacktrace-dev libncurses-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests: a throwaway database server, the formatters, terminal driving
+  mariadb-server-core mariadb-client-core sqlite3
+  golang-go golang-golang-x-tools tmux
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${packages[@]}"

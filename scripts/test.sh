@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds modelgen and runs every test.
+#   scripts/test.sh              plain build in ./build
+#   scripts/test.sh --sanitize   AddressSanitizer + UBSan build in ./build-asan
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build
+extra=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan
+  extra=(-DMODELGEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+fi
+if [ -z "${MODELGEN_SKIP_DEPS:-}" ]; then
+  scripts/install-deps.sh >/dev/null
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" "${extra[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 300

@@ -1,0 +1,84 @@
+#pragma once
+// The schema model: the one value that crosses from the schema readers to the
+// generator, and the reader interface IModel.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mg::model {
+
+struct BaseInfo {
+  std::string Name;
+  std::string Notes;
+};
+
+enum ColumnsKey : int32_t {
+  ColumnsKeyDefault = 0,      // no kind; never produced by a reader
+  ColumnsKeyPrimary = 1,      // member of the primary key
+  ColumnsKeyUnique = 2,       // the column alone forms a unique key
+  ColumnsKeyIndex = 3,        // member of a plain index
+  ColumnsKeyUniqueIndex = 4,  // member of a unique key over several columns
+};
+
+// One key membership of a column.
+struct KList {
+  ColumnsKey Key = ColumnsKeyDefault;
+  bool Multi = false;     // a lookup by this column alone may give several rows
+  std::string KeyName;    // empty for the primary key and from SQLite
+  std::string KeyType;    // index type as the catalogue reports it
+};
+
+struct ForeignKey {
+  std::string TableName;
+  std::string ColumnName;
+};
+
+struct ColumnsInfo : BaseInfo {
+  bool IsNull = false;
+  std::string Type;   // the catalogue's type text, as given
+  std::string Tavik;  // extra ORM tag text
+  std::vector<KList> Index;
+  std::vector<ForeignKey> ForeignKeyList;
+};
+
+struct TabInfo : BaseInfo {
+  std::string SQLBuildStr;  // CREATE text, only with is_out_sql
+  std::vector<ColumnsInfo> Em;
+};
+
+// The schema of one database (not the connection settings config::DBInfo).
+struct DBInfo {
+  std::string DbName;
+  std::string PackageName;
+  std::vector<TabInfo> TabList;  // sorted by Name, plain byte order
+};
+
+// The schema reader, one implementation per database kind.
+class IModel {
+ public:
+  virtual ~IModel() = default;
+  virtual DBInfo GenModel() = 0;
+  virtual std::string GetDbName() = 0;
+  virtual std::string GetPkgName() = 0;
+};
+
+// Type text of the base-model pseudo column.
+inline constexpr const char* kBaseModelType = "gorm.Model";
+
+// The base-model fold shared by both readers. Given a table's column names in
+// order, decides whether id, created_at, updated_at and deleted_at (any letter
+// case) are all present while the ORM tag kind is "gorm". When they are, sets
+// `kept` to the indices of the other columns, in order, and returns true: the
+// reader then builds only those columns and puts BaseModelColumn() first.
+// Otherwise `kept` holds every index and the result is false.
+bool FoldBaseModel(const std::vector<std::string>& names, std::vector<size_t>& kept);
+// The pseudo column that stands for the four base-model columns.
+ColumnsInfo BaseModelColumn();
+// True for the pseudo column: Type equals "gorm.Model" ignoring case.
+bool IsBaseModel(const ColumnsInfo& col);
+// Sorts tables by name in plain byte order.
+void SortTables(std::vector<TabInfo>& tabs);
+// The package name both readers derive from the configured output directory.
+std::string PackageNameFromOutDir(const std::string& outDir);
+
+}  // namespace mg::model
