@@ -2,10 +2,14 @@
 // Error values that remember where they were made: a message with the call
 // stack of its creation, or an existing error wrapped with a message and the
 // stack of the wrapping. An empty Error means "no error".
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace mg::errors {
 
@@ -67,4 +71,30 @@ std::string FormatStack(const StackTrace& st, char verb, bool plus = false, bool
 // (used for the call-stack part of error-file records).
 std::string CurrentStackText(int skip = 0);
 
+// A text in double quotes with Go-style escapes (\" \\ \n \t \xNN ...); the
+// %q form of a message.
+std::string Quote(std::string_view s);
+
 }  // namespace mg::errors
+
+// fmt support: "{}" and "{:v}" give the message, "{:s}" the same, "{:+v}" the
+// detailed form with stack frames, "{:q}" the quoted form.
+template <>
+struct fmt::formatter<mg::errors::Error> {
+  char verb = 'v';
+  bool plus = false;
+  constexpr auto parse(fmt::format_parse_context& ctx) {
+    auto it = ctx.begin();
+    if (it != ctx.end() && *it == '+') {
+      plus = true;
+      ++it;
+    }
+    if (it != ctx.end() && *it != '}') verb = *it++;
+    return it;
+  }
+  template <typename FormatContext>
+  auto format(const mg::errors::Error& e, FormatContext& ctx) const {
+    auto s = mg::errors::Format(e, verb, plus);
+    return std::copy(s.begin(), s.end(), ctx.out());
+  }
+};

@@ -29,6 +29,9 @@ struct Arg {
   Arg(int v);
   Arg(long v);
   Arg(long long v);
+  Arg(unsigned v);
+  Arg(unsigned long v);
+  Arg(unsigned long long v);
   Arg(double v);
 };
 

@@ -4,6 +4,7 @@
 // system language from the environment.
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ std::string AsString(double v);  // shortest round-trip, never an exponent
 std::string AsString(float v);   // widened to double first
 std::string AsString(int32_t v);
 std::string AsString(int64_t v);
+// Unsigned integers of any width: decimal.
+std::string AsString(uint32_t v);
+std::string AsString(uint64_t v);
 std::string AsString(const std::string& v);
 std::string AsString(const char* v);
 std::string AsString(const std::vector<uint8_t>& v);

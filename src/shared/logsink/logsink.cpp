@@ -1,0 +1,303 @@
+#include "shared/logsink/logsink.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "data/config/dev.h"
+#include "shared/tools/tools.h"
+
+namespace mg::logsink {
+namespace {
+
+// Writes all of data to fd in as few writes as the system allows (one for a
+// console line); errors are dropped.
+void writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+std::tm localNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+std::string formatTime(const std::tm& tm, const char* pattern) {
+  char buf[64];
+  size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
+  return std::string(buf, n);
+}
+
+// Go's %v form of a float: the shortest digits that read back as the same
+// value, in exponent form when the exponent is below -4 or at least 21.
+std::string formatFloat(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  auto e = sci.find('e');
+  int exp = std::atoi(sci.c_str() + e + 1);
+  if (exp < -4 || exp >= 21) {
+    std::string mant = sci.substr(0, e);
+    std::string digits = std::to_string(exp < 0 ? -exp : exp);
+    if (digits.size() < 2) digits = "0" + digits;
+    return mant + "e" + (exp < 0 ? "-" : "+") + digits;
+  }
+  res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return std::string(buf, res.ptr);
+}
+
+std::optional<bool> g_color;
+
+bool decideColor() {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::string term = env("TERM");
+  if (term.find("xterm") != std::string::npos) return true;
+  if (term == "screen-256color" || term == "tmux-256color" || term == "rxvt-unicode-256color") {
+    return true;
+  }
+  if (env("ConEmuANSI") == "ON") return true;
+  return !env("ANSICON").empty();
+}
+
+// The console logger; owns the error files through errDeal.
+class errDeal {
+ public:
+  void SaveError(const std::string& errstring, const std::string& flag) {
+    initPath();
+    std::tm now = localNow();
+    std::string name = _path + "/" + flag + "_" + formatTime(now, "%Y-%m-%d_%H") + ".log";
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    writeAll(fd, headLine(now));
+    writeAll(fd, errstring + "\r\n");
+    writeAll(fd, errors::CurrentStackText(1) + "\r\n");
+    writeAll(fd, std::string(kEndLine) + "\r\n");
+    ::close(fd);
+  }
+
+  void Panic(const std::string& text) {
+    initPath();
+    std::tm now = localNow();
+    char pid[32];
+    std::snprintf(pid, sizeof pid, "%x", static_cast<unsigned>(::getpid()));
+    std::string name = _path + "/panic_" + formatTime(now, "%Y-%m-%d") + "-" + pid + ".log";
+    std::string line = "panic to file " + name + "\n";
+    std::fflush(stdout);
+    writeAll(1, line);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    writeAll(fd, headLine(now));
+    writeAll(fd, text);
+    writeAll(fd, kEndLine);
+    ::close(fd);
+  }
+
+ private:
+  static constexpr const char* kEndLine =
+      "=========================end=========================";
+
+  static std::string headLine(const std::tm& now) {
+    const std::string bar(25, '=');
+    return bar + formatTime(now, "%Y-%m-%d %H:%M:%S") + " " + bar + " \r\n";
+  }
+
+  void initPath() {
+    std::call_once(once, [this] {
+      _path = ErrorDir();
+      std::error_code ec;
+      std::filesystem::create_directories(_path, ec);
+    });
+  }
+
+  std::once_flag once;
+  std::string _path;
+};
+
+class stdLog final : public LogSink {
+ public:
+  void Close() override {}
+
+  void Debug(const std::vector<Arg>& a) override {
+    if (dev::IsDev()) line(GetStr(a), kDebugColor, true);
+  }
+  void Debugf(const std::string& text) override {
+    if (dev::IsDev()) line(text, kDebugColor, true);
+  }
+  void Error(const std::vector<Arg>& a) override {
+    std::string text = GetStr(a);
+    line(text, kErrorColor, true);
+    deal_.SaveError(text, "err");
+  }
+  void ErrorString(const std::vector<Arg>& a) override { line(GetStr(a), kErrorColor, false); }
+  void Errorf(const std::string& text) override {
+    line(text, kErrorColor, true);
+    deal_.SaveError(text, "err");
+  }
+  [[noreturn]] void Fatal(const std::vector<Arg>& a) override {
+    line(GetStr(a), kErrorColor, false);
+    std::fflush(nullptr);
+    std::exit(1);
+  }
+  void Info(const std::vector<Arg>& a) override { line(GetStr(a), kInfoColor, true); }
+  void Infof(const std::string& text) override { line(text, kInfoColor, true); }
+  void JSON(const std::vector<nlohmann::ordered_json>& a) override {
+    for (const auto& v : a) line(IndentJSON(v), kInfoColor, true);
+  }
+  void Panic(const std::vector<Arg>& a) override { deal_.Panic(GetStr(a)); }
+  void SaveError(const std::string& errstring, const std::string& flag) override {
+    deal_.SaveError(errstring, flag);
+  }
+  errors::Error TraceError(const errors::Error& err) override {
+    line(GetStr({Arg(errors::Cause(err))}), kErrorColor, true);
+    deal_.SaveError(GetStr({Arg(err)}), "err");
+    return errors::WithStack(err);
+  }
+
+ private:
+  // One console line: date and time, the coloured text, LF; one write.
+  static void line(const std::string& text, const char* code, bool alwaysLF) {
+    std::string out = formatTime(localNow(), "%Y/%m/%d %H:%M:%S") + " " + Colorize(text, code);
+    if (alwaysLF || out.empty() || out.back() != '\n') out += '\n';
+    static std::mutex mu;
+    std::lock_guard<std::mutex> lock(mu);
+    writeAll(2, out);
+  }
+
+  errDeal deal_;
+};
+
+std::unique_ptr<LogSink> g_log;
+
+}  // namespace
+
+Arg::Arg(const char* s) : text(s ? s : "<nil>"), detailed(text) {}
+Arg::Arg(std::string s) : text(std::move(s)), detailed(text) {}
+Arg::Arg(std::string_view s) : text(s), detailed(text) {}
+Arg::Arg(const errors::Error& e) : text(errors::Format(e, 'v')), detailed(text) {}
+Arg::Arg(bool b) : text(b ? "true" : "false"), detailed(text) {}
+Arg::Arg(int v) : text(std::to_string(v)), detailed(text) {}
+Arg::Arg(long v) : text(std::to_string(v)), detailed(text) {}
+Arg::Arg(long long v) : text(std::to_string(v)), detailed(text) {}
+Arg::Arg(unsigned v) : text(std::to_string(v)), detailed(text) {}
+Arg::Arg(unsigned long v) : text(std::to_string(v)), detailed(text) {}
+Arg::Arg(unsigned long long v) : text(std::to_string(v)), detailed(text) {}
+Arg::Arg(double v) : text(formatFloat(v)), detailed(text) {}
+
+std::string GetStr(const std::vector<Arg>& a) {
+  if (a.empty()) return {};
+  if (a.size() == 1) return a[0].text;
+  std::string out;
+  for (const auto& arg : a) out += "[" + (arg.plain ? arg.text : arg.detailed) + "]";
+  return out;
+}
+
+void InitColor() { g_color = decideColor(); }
+
+void Init() { g_log = std::make_unique<stdLog>(); }
+
+bool ColorSupported() {
+  if (!g_color) g_color = decideColor();
+  return *g_color;
+}
+
+void SetColorSupportedForTest(bool on) { g_color = on; }
+
+std::string StripColor(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      size_t j = i + 2;
+      while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == ';' || text[j] == '?')) ++j;
+      if (j > i + 2 && j < text.size() && text[j] == 'm') {
+        i = j + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::string Colorize(const std::string& text, const char* code) {
+  if (ColorSupported()) return std::string("\x1b[") + code + "m" + text + "\x1b[0m";
+  return StripColor(text);
+}
+
+std::string ErrorDir() { return tools::GetCurrentDirectory() + "/err"; }
+
+LogSink& Get() {
+  if (!g_log) Init();
+  return *g_log;
+}
+
+void Info(const Arg& a) { Get().Info({a}); }
+void Error(const Arg& a) { Get().Error({a}); }
+void ErrorString(const Arg& a) { Get().ErrorString({a}); }
+void Debug(const Arg& a) { Get().Debug({a}); }
+void SaveError(const std::string& errstring, const std::string& flag) {
+  Get().SaveError(errstring, flag);
+}
+void JSON(const nlohmann::ordered_json& value) { Get().JSON({value}); }
+
+namespace {
+bool hasNonFinite(const nlohmann::ordered_json& v) {
+  if (v.is_number_float()) return !std::isfinite(v.get<double>());
+  if (v.is_structured()) {
+    for (const auto& e : v) {
+      if (hasNonFinite(e)) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+std::string IndentJSON(const nlohmann::ordered_json& value) {
+  // A value the encoder cannot represent (not-a-number, infinities) gives
+  // the empty text.
+  if (hasNonFinite(value)) return {};
+  std::string text;
+  try {
+    text = value.dump(5, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  } catch (const std::exception&) {
+    return {};
+  }
+  // <, > and & can only stand inside JSON strings, so replacing them over the
+  // whole text escapes exactly those inside texts.
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace mg::logsink
