@@ -53,6 +53,13 @@ struct DBInfo {
   std::vector<TabInfo> TabList;  // sorted by Name, plain byte order
 };
 
+// One output file of the generator: its name relative to the output
+// directory and its whole text.
+struct GenOutInfo {
+  std::string FileName;
+  std::string FileCtx;
+};
+
 // The schema reader, one implementation per database kind.
 class IModel {
  public:

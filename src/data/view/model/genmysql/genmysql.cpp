@@ -1,0 +1,292 @@
+#include "data/view/model/genmysql/genmysql.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <re2/re2.h>
+
+#include "data/config/config.h"
+#include "shared/errors/fatal.h"
+#include "shared/logsink/logsink.h"
+#include "shared/ormhandle/ormhandle.h"
+
+namespace mg::genmysql {
+
+mysqlModel MySQLModel;
+
+namespace {
+
+// The catalogue statements, in the order they are sent.
+constexpr const char* kShowTables = "show tables";
+constexpr const char* kTableComments =
+    "SELECT TABLE_NAME, TABLE_COMMENT FROM information_schema.TABLES WHERE table_schema = ?";
+constexpr const char* kShowCreateTable = "SHOW CREATE TABLE ";
+constexpr const char* kShowKeys = "SHOW KEYS FROM ";
+constexpr const char* kShowFullColumns = "SHOW FULL COLUMNS FROM ";
+constexpr const char* kForeignKeys =
+    "SELECT table_schema AS table_schema, table_name AS table_name, column_name AS column_name, "
+    "referenced_table_schema AS referenced_table_schema, referenced_table_name AS referenced_table_name, "
+    "referenced_column_name AS referenced_column_name FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE "
+    "WHERE table_schema = ? AND TABLE_NAME = ? AND REFERENCED_TABLE_NAME IS NOT NULL";
+
+// Comment tags: "[@gorm" or "[@fk", one whitespace character, a value of
+// non-whitespace characters, "]", at the very start of the comment. Bytes are
+// matched one by one (Latin-1), so every byte of a multi-byte character
+// counts as non-whitespace, and \s is exactly tab, LF, FF, CR and space.
+std::unique_ptr<RE2> noteRegex;
+std::unique_ptr<RE2> foreignKeyRegex;
+
+std::unique_ptr<RE2> compileTag(const char* pattern) {
+  RE2::Options opts;
+  opts.set_encoding(RE2::Options::EncodingLatin1);
+  opts.set_log_errors(false);
+  auto re = std::make_unique<RE2>(pattern, opts);
+  if (!re->ok()) fatal::Stop(std::string("comment-tag pattern ") + pattern + ": " + re->error());
+  return re;
+}
+
+const RE2& tagPattern(const std::unique_ptr<RE2>& re) {
+  if (!re) fatal::Stop("comment-tag patterns used before genmysql::Init");
+  return *re;
+}
+
+// Matches `re` at the start of text: the value (group 1) and the text after
+// the whole tag.
+bool matchTag(const RE2& re, const std::string& text, std::string& value, std::string& rest) {
+  re2::StringPiece input(text);
+  re2::StringPiece groups[2];
+  if (!re.Match(input, 0, input.size(), RE2::UNANCHORED, groups, 2)) return false;
+  value.assign(groups[1].data(), groups[1].size());
+  const size_t end = static_cast<size_t>(groups[0].data() - text.data()) + groups[0].size();
+  rest = text.substr(end);
+  return true;
+}
+
+bool equalFoldASCII(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Init() {
+  noteRegex = compileTag(R"(^\[@gorm\s(\S+)+\])");
+  foreignKeyRegex = compileTag(R"(^\[@fk\s(\S+)+\])");
+}
+
+void ReportStatementError(const errors::Error& err) {
+  if (config::GetIsGUI()) return;
+  const std::string text = err.Message() + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
+
+bool filterModel(std::vector<genColumns>& rows) {
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  for (const auto& r : rows) names.push_back(r.Field);
+  std::vector<size_t> kept;
+  if (!model::FoldBaseModel(names, kept)) return false;
+  std::vector<genColumns> rest;
+  rest.reserve(kept.size());
+  for (size_t i : kept) rest.push_back(std::move(rows[i]));
+  rows = std::move(rest);
+  return true;
+}
+
+bool FixElementTag(model::ColumnsInfo& column, const std::string& text) {
+  std::string value, rest;
+  if (!matchTag(tagPattern(noteRegex), text, value, rest)) {
+    column.Notes = text;
+    return false;
+  }
+  logsink::Infof("get one gorm tag:({}) ==> ({})", column.Name, value);
+  column.Notes = rest;
+  column.Tavik = value;
+  return true;
+}
+
+bool FixForeignKeyTag(model::ColumnsInfo& column, const std::string& text) {
+  std::string value, rest;
+  if (!matchTag(tagPattern(foreignKeyRegex), text, value, rest)) {
+    column.Notes = text;
+    return false;
+  }
+  column.Notes = rest;
+  logsink::Infof("get one foreign key:({}) ==> ({})", column.Name, value);
+  const size_t dot = value.find('.');
+  if (dot != std::string::npos) {
+    const size_t next = value.find('.', dot + 1);
+    column.ForeignKeyList.push_back(
+        {value.substr(0, dot), value.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1)});
+  }
+  return true;
+}
+
+void FixNotes(model::ColumnsInfo& column, const std::string& comment) {
+  const bool a = FixElementTag(column, comment);
+  const std::string afterFirst = column.Notes;
+  const bool b = FixForeignKeyTag(column, afterFirst);
+  if (!a && b) {
+    const std::string afterSecond = column.Notes;
+    FixElementTag(column, afterSecond);
+  }
+}
+
+void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName,
+                   std::vector<model::ForeignKey>& out) {
+  for (const auto& r : rows) {
+    if (equalFoldASCII(r.ColumnName, columnName)) out.push_back({r.ReferencedTableName, r.ReferencedColumnName});
+  }
+}
+
+std::string mysqlModel::GetDbName() { return config::GetDBInfo().Database; }
+
+std::string mysqlModel::GetPkgName() { return model::PackageNameFromOutDir(config::GetOutDir()); }
+
+model::DBInfo mysqlModel::GenModel() {
+  const std::string conStr = config::GetMysqlConStr();
+  // The handle closes the connection on every way out, a fatal stop included.
+  ormhandle::OrmHandle handle = ormhandle::OnInitDBOrm(conStr);
+  model::DBInfo info;
+  if (sqldb::DB* db = handle.DB()) getPackageInfo(*db, info);
+  info.PackageName = GetPkgName();
+  info.DbName = GetDbName();
+  handle.OnDestoryDB();
+  return info;
+}
+
+std::map<std::string, std::string> mysqlModel::getTables(sqldb::DB& db) {
+  std::map<std::string, std::string> tbDesc;
+  sqldb::Result tables = db.Raw(kShowTables);
+  if (!tables.ok()) {
+    ReportStatementError(tables.err);
+    return tbDesc;
+  }
+  for (size_t r = 0; r < tables.rows.size(); ++r) {
+    const auto& row = tables.rows[r];
+    if (!row.empty() && row[0]) tbDesc[*row[0]] = "";
+  }
+  sqldb::Result comments = db.Raw(kTableComments, {GetDbName()});
+  if (!comments.ok()) {
+    ReportStatementError(comments.err);
+    return tbDesc;
+  }
+  for (size_t r = 0; r < comments.rows.size(); ++r) {
+    const auto& row = comments.rows[r];
+    if (row.size() < 2 || !row[0]) continue;
+    tbDesc[*row[0]] = row[1].value_or("");
+  }
+  return tbDesc;
+}
+
+void mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
+  const auto tbDesc = getTables(db);
+  const bool outSQL = config::GetIsOutSQL();
+  for (const auto& [name, comment] : tbDesc) {
+    model::TabInfo tab;
+    tab.Name = name;
+    tab.Notes = comment;
+    if (outSQL) {
+      // A view answers with four columns: no CREATE TABLE text for it.
+      sqldb::Result create = db.Raw(kShowCreateTable + assemblyTable(name));
+      if (create.ok() && !create.rows.empty() && create.rows[0].size() == 2) {
+        tab.SQLBuildStr = create.rows[0][1].value_or("");
+      }
+    }
+    tab.Em = getTableElement(db, name);
+    info.TabList.push_back(std::move(tab));
+  }
+  model::SortTables(info.TabList);
+}
+
+std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table) {
+  const std::string quoted = assemblyTable(table);
+
+  // Key listing: every result is read by column name, the server adds more.
+  std::map<std::string, int> keyNameCount;
+  std::map<std::string, std::vector<keys>> KeyColumnMp;
+  sqldb::Result keyRows = db.Raw(kShowKeys + quoted);
+  if (keyRows.ok()) {
+    for (auto& k : sqldb::Scan<keys>(keyRows.rows, {{"Non_unique", &keys::NonUnique},
+                                                     {"Key_name", &keys::KeyName},
+                                                     {"Column_name", &keys::ColumnName},
+                                                     {"Index_type", &keys::IndexType}})) {
+      ++keyNameCount[k.KeyName];
+      KeyColumnMp[k.ColumnName].push_back(std::move(k));
+    }
+  }
+
+  std::vector<genColumns> columns;
+  sqldb::Result colRows = db.Raw(kShowFullColumns + quoted);
+  if (colRows.ok()) {
+    columns = sqldb::Scan<genColumns>(colRows.rows, {{"Field", &genColumns::Field},
+                                                     {"Type", &genColumns::Type},
+                                                     {"Comment", &genColumns::Desc},
+                                                     {"Null", &genColumns::Null},
+                                                     {"Default", &genColumns::Default}});
+  }
+
+  std::vector<model::ColumnsInfo> el;
+  if (filterModel(columns)) el.push_back(model::BaseModelColumn());
+
+  std::vector<genForeignKey> foreignKeys;
+  if (config::GetIsForeignKey()) {
+    sqldb::Result fkRows = db.Raw(kForeignKeys, {GetDbName(), table});
+    if (fkRows.ok()) {
+      foreignKeys = sqldb::Scan<genForeignKey>(
+          fkRows.rows, {{"table_schema", &genForeignKey::TableSchema},
+                        {"table_name", &genForeignKey::TableName},
+                        {"column_name", &genForeignKey::ColumnName},
+                        {"referenced_table_schema", &genForeignKey::ReferencedTableSchema},
+                        {"referenced_table_name", &genForeignKey::ReferencedTableName},
+                        {"referenced_column_name", &genForeignKey::ReferencedColumnName}});
+    }
+  }
+
+  for (const auto& v : columns) {
+    model::ColumnsInfo tmp;
+    tmp.Name = v.Field;
+    tmp.Type = v.Type;
+    FixNotes(tmp, v.Desc);
+    if (v.Default) {
+      // The default takes the place of a tag value, written verbatim.
+      tmp.Tavik = v.Default->empty() ? std::string("default:''") : "default:" + *v.Default;
+    }
+    if (auto it = KeyColumnMp.find(v.Field); it != KeyColumnMp.end()) {
+      for (const auto& k : it->second) {
+        model::KList kl;
+        const int n = keyNameCount[k.KeyName];
+        if (k.NonUnique != 0) {
+          kl.Key = model::ColumnsKeyIndex;
+          kl.Multi = true;
+          kl.KeyName = k.KeyName;
+        } else if (equalFoldASCII(k.KeyName, "PRIMARY")) {
+          kl.Key = model::ColumnsKeyPrimary;
+          kl.Multi = n > 1;
+        } else {
+          kl.Key = n > 1 ? model::ColumnsKeyUniqueIndex : model::ColumnsKeyUnique;
+          kl.Multi = n > 1;
+          kl.KeyName = k.KeyName;
+        }
+        kl.KeyType = k.IndexType;
+        tmp.Index.push_back(std::move(kl));
+      }
+    }
+    tmp.IsNull = equalFoldASCII(v.Null, "YES");
+    fixForeignKey(foreignKeys, tmp.Name, tmp.ForeignKeyList);
+    el.push_back(std::move(tmp));
+  }
+  return el;
+}
+
+}  // namespace mg::genmysql

@@ -1,0 +1,85 @@
+#pragma once
+// The MySQL schema reader: connects through the database handle, reads the
+// configured database's catalogue with a fixed set of read-only statements
+// and returns the schema record. Also holds the comment-tag rules
+// ("[@gorm ...]", "[@fk table.column]") and the package-name rule.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/view/model/model.h"
+#include "platform/sqldb/sqldb.h"
+
+namespace mg::genmysql {
+
+// Start-up step: compiles the comment-tag patterns. Runs once, before any read.
+void Init();
+
+// One row of the key listing (SHOW KEYS).
+struct keys {
+  int64_t NonUnique = 0;   // Non_unique
+  std::string KeyName;     // Key_name
+  std::string ColumnName;  // Column_name
+  std::string IndexType;   // Index_type
+};
+
+// One row of the full column listing (SHOW FULL COLUMNS).
+struct genColumns {
+  std::string Field;                   // Field
+  std::string Type;                    // Type
+  std::string Desc;                    // Comment
+  std::string Null;                    // Null
+  std::optional<std::string> Default;  // Default; absent for a NULL default
+};
+
+// One row of the foreign-key query.
+struct genForeignKey {
+  std::string TableSchema;
+  std::string TableName;
+  std::string ColumnName;
+  std::string ReferencedTableSchema;
+  std::string ReferencedTableName;
+  std::string ReferencedColumnName;
+};
+
+class mysqlModel : public model::IModel {
+ public:
+  model::DBInfo GenModel() override;
+  // The configured database name, unchanged.
+  std::string GetDbName() override;
+  // The package name from the output directory.
+  std::string GetPkgName() override;
+
+  // Table name to comment (statements 1 and 2).
+  std::map<std::string, std::string> getTables(sqldb::DB& db);
+  // Fills and sorts info.TabList.
+  void getPackageInfo(sqldb::DB& db, model::DBInfo& info);
+  // The columns of one table with their keys, defaults, tags and foreign keys.
+  std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table);
+};
+
+// The reader's one value.
+extern mysqlModel MySQLModel;
+
+// The base-model fold on the column rows (shortened in place); true when it folded.
+bool filterModel(std::vector<genColumns>& rows);
+// Takes the leading comment tags off `comment` into the column: sets Notes,
+// may set Tavik and add to ForeignKeyList.
+void FixNotes(model::ColumnsInfo& column, const std::string& comment);
+// An ORM tag at the very start of `text`: true when found.
+bool FixElementTag(model::ColumnsInfo& column, const std::string& text);
+// A foreign-key tag at the very start of `text`: true when found.
+bool FixForeignKeyTag(model::ColumnsInfo& column, const std::string& text);
+// Appends the constraint targets of the column (names compared ignoring case).
+void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName,
+                   std::vector<model::ForeignKey>& out);
+// The table name as a backtick-quoted identifier, inner backticks doubled.
+std::string assemblyTable(const std::string& name);
+
+// Prints a failed catalogue statement's error on standard output, unless the
+// interface run is on. Shared with the SQLite reader.
+void ReportStatementError(const errors::Error& err);
+
+}  // namespace mg::genmysql

@@ -1,0 +1,160 @@
+#include "data/view/model/gensqlite/gensqlite.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "data/config/config.h"
+#include "data/view/model/genmysql/genmysql.h"
+#include "shared/errors/fatal.h"
+#include "shared/logsink/logsink.h"
+
+namespace mg::gensqlite {
+
+sqliteModel SQLiteModel;
+
+namespace {
+
+constexpr const char* kTables = "SELECT name FROM sqlite_master WHERE type='table'";
+constexpr const char* kCreateSQL = "SELECT tbl_name, sql FROM sqlite_master WHERE type='table' AND name=?";
+constexpr const char* kCreateTextOnly = "SELECT sql FROM sqlite_master WHERE type='table' AND name=?";
+
+bool equalFoldASCII(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+         });
+}
+
+bool hasStandardType(const std::vector<genColumns>& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const genColumns& r) {
+    return r.Type == "INT" || r.Type == "INTEGER" || r.Type == "REAL" || r.Type == "TEXT" || r.Type == "BLOB" ||
+           r.Type == "ANY";
+  });
+}
+
+}  // namespace
+
+bool filterModel(std::vector<genColumns>& rows) {
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  for (const auto& r : rows) names.push_back(r.Name);
+  std::vector<size_t> kept;
+  if (!model::FoldBaseModel(names, kept)) return false;
+  std::vector<genColumns> rest;
+  rest.reserve(kept.size());
+  for (size_t i : kept) rest.push_back(std::move(rows[i]));
+  rows = std::move(rest);
+  return true;
+}
+
+std::string sqliteModel::GetPkgName() { return model::PackageNameFromOutDir(config::GetOutDir()); }
+
+std::string sqliteModel::GetDbName() {
+  std::string host = config::GetDBInfo().Host;
+  std::replace(host.begin(), host.end(), '\\', '/');
+  if (!host.empty() && host.back() == '/') host.pop_back();
+  const size_t slash = host.rfind('/');
+  std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) fatal::Stop(name + " : db host config err.must file dir");
+  return name;
+}
+
+model::DBInfo sqliteModel::GenModel() {
+  const std::string path = config::GetDBInfo().Host;
+  auto opened = sqldb::Open(sqldb::Dialect::SQLite, path);
+  if (opened.err) {
+    logsink::Error(opened.err);
+    return {};
+  }
+  // Closed on every way out (the DB's destructor), a fatal stop included.
+  std::unique_ptr<sqldb::DB> db = std::move(opened.db);
+  model::DBInfo info;
+  getPackageInfo(*db, info);
+  info.PackageName = GetPkgName();
+  info.DbName = GetDbName();
+  db->Close();
+  return info;
+}
+
+std::map<std::string, std::string> sqliteModel::getTables(sqldb::DB& db) {
+  std::map<std::string, std::string> tbDesc;
+  sqldb::Result res = db.Raw(kTables);
+  if (!res.ok()) {
+    genmysql::ReportStatementError(res.err);
+    return tbDesc;
+  }
+  for (size_t r = 0; r < res.rows.size(); ++r) {
+    const auto& row = res.rows[r];
+    if (row.empty() || !row[0]) continue;
+    if (equalFoldASCII(*row[0], "sqlite_sequence")) continue;
+    tbDesc[*row[0]] = "";
+  }
+  return tbDesc;
+}
+
+void sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
+  const auto tbDesc = getTables(db);
+  const bool outSQL = config::GetIsOutSQL();
+  for (const auto& [name, comment] : tbDesc) {
+    model::TabInfo tab;
+    tab.Name = name;
+    tab.Notes = comment;
+    std::optional<std::string> createSQL;
+    if (outSQL) {
+      sqldb::Result res = db.Raw(kCreateSQL, {name});
+      if (res.ok() && !res.rows.empty() && res.rows[0].size() == 2) {
+        tab.SQLBuildStr = res.rows[0][1].value_or("");
+        createSQL = tab.SQLBuildStr;
+      }
+    }
+    tab.Em = getTableElement(db, name, createSQL ? &*createSQL : nullptr);
+    info.TabList.push_back(std::move(tab));
+  }
+  model::SortTables(info.TabList);
+}
+
+std::vector<model::ColumnsInfo> sqliteModel::getTableElement(sqldb::DB& db, const std::string& table,
+                                                             const std::string* createSQL) {
+  std::vector<genColumns> rows;
+  sqldb::Result res = db.Raw("PRAGMA table_info(" + sqldb::QuoteSQLString(table) + ")");
+  if (res.ok()) {
+    rows = sqldb::Scan<genColumns>(res.rows, {{"name", &genColumns::Name},
+                                              {"type", &genColumns::Type},
+                                              {"pk", &genColumns::Pk},
+                                              {"notnull", &genColumns::NotNull}});
+  }
+  const bool multiPk = std::any_of(rows.begin(), rows.end(), [](const genColumns& r) { return r.Pk >= 2; });
+
+  // The standard type names come back in capitals: look up the CREATE text
+  // (only when a column needs it) to pass each type on as it was written.
+  std::map<std::string, std::string> written;
+  if (hasStandardType(rows)) {
+    std::string sql;
+    if (createSQL) {
+      sql = *createSQL;
+    } else if (sqldb::Result c = db.Raw(kCreateTextOnly, {table}); c.ok() && !c.rows.empty() && !c.rows[0].empty()) {
+      sql = c.rows[0][0].value_or("");
+    }
+    written = DeclaredTypeWords(sql);
+  }
+
+  std::vector<model::ColumnsInfo> el;
+  if (filterModel(rows)) el.push_back(model::BaseModelColumn());
+  for (const auto& v : rows) {
+    model::ColumnsInfo tmp;
+    tmp.Name = v.Name;
+    tmp.Type = DeclaredType(v.Type, v.Name, written);
+    if (v.Pk >= 1) {
+      model::KList kl;
+      kl.Key = model::ColumnsKeyPrimary;
+      kl.Multi = multiPk;
+      tmp.Index.push_back(kl);
+    }
+    tmp.IsNull = v.NotNull != 1;
+    el.push_back(std::move(tmp));
+  }
+  return el;
+}
+
+}  // namespace mg::gensqlite

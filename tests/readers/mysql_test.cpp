@@ -1,0 +1,420 @@
+// The database handle and the MySQL schema reader against the real MariaDB
+// test server. Each test case works in a database of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "data/config/config.h"
+#include "data/config/dev.h"
+#include "data/view/model/genmysql/genmysql.h"
+#include "readers/support.h"
+#include "shared/ormhandle/ormhandle.h"
+
+namespace mg::readerstest {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+const std::regex kLogEntryStart("^\r\n\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} ");
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    out.push_back(text.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return out;
+}
+
+// A loopback port that nothing listens on (bound, then released).
+int ClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class MySQLReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::ResetForTest();
+    dev::OnSetDev(false);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    db_ = std::make_unique<TestDatabase>(info->name());
+    db_->Configure();
+  }
+  void TearDown() override {
+    db_.reset();
+    config::ResetForTest();
+    dev::OnSetDev(false);
+  }
+
+  model::DBInfo Read() { return genmysql::MySQLModel.GenModel(); }
+
+  std::unique_ptr<TestDatabase> db_;
+};
+
+TEST_F(MySQLReaderTest, KeyKindsAndMultiFlags) {
+  db_->Exec(
+      "CREATE TABLE k (a INT NOT NULL, b INT NOT NULL, c INT, d INT, e INT, f INT, g TEXT,"
+      " PRIMARY KEY (a, b), UNIQUE KEY u (c), UNIQUE KEY v (d, e), KEY i (f), KEY ia (a), FULLTEXT KEY ft (g))");
+  db_->Exec("CREATE TABLE single (id BIGINT NOT NULL PRIMARY KEY, code VARCHAR(8) NOT NULL UNIQUE)");
+  Capture out(1);
+  const auto info = Read();
+  EXPECT_THAT(out.Take(), IsEmpty());
+  EXPECT_EQ(info.DbName, db_->name());
+  EXPECT_EQ(info.PackageName, "model");
+  ASSERT_THAT(TableNames(info), ElementsAre("k", "single"));
+
+  const auto& k = info.TabList[0];
+  ASSERT_THAT(ColumnNames(k), ElementsAre("a", "b", "c", "d", "e", "f", "g"));
+  const std::vector<std::vector<std::string>> want = {
+      {"1/multi//BTREE", "3/multi/ia/BTREE"},  // primary and a plain index, in listing order
+      {"1/multi//BTREE"},
+      {"2/single/u/BTREE"},
+      {"4/multi/v/BTREE"},
+      {"4/multi/v/BTREE"},
+      {"3/multi/i/BTREE"},
+      {"3/multi/ft/FULLTEXT"},
+  };
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Memberships(k.Em[i]), want[i]) << k.Em[i].Name;
+  EXPECT_EQ(k.Em[0].Type, "int(11)");
+  EXPECT_EQ(k.Em[6].Type, "text");
+  EXPECT_FALSE(k.Em[0].IsNull);
+  EXPECT_TRUE(k.Em[2].IsNull);
+
+  const auto& single = info.TabList[1];
+  EXPECT_EQ(single.Em[0].Type, "bigint(20)");
+  EXPECT_THAT(Memberships(single.Em[0]), ElementsAre("1/single//BTREE"));
+  EXPECT_THAT(Memberships(single.Em[1]), ElementsAre("2/single/code/BTREE"));
+  // A run without failures files nothing.
+  EXPECT_THAT(ErrorRecords("sql", db_->name()), IsEmpty());
+}
+
+TEST_F(MySQLReaderTest, BaseModelFoldWithMixedCaseNamesAndTagKind) {
+  db_->Exec(
+      "CREATE TABLE post (ID INT NOT NULL PRIMARY KEY, Created_At DATETIME, updated_at DATETIME, "
+      "DELETED_AT DATETIME DEFAULT NULL COMMENT '[@fk x.y]', name VARCHAR(10) COMMENT 'title')");
+  db_->Exec("CREATE TABLE part (id INT NOT NULL PRIMARY KEY, created_at DATETIME, updated_at DATETIME)");
+  Capture err(2);
+  auto info = Read();
+  // The folded columns' comments are never looked at.
+  EXPECT_THAT(err.Take(), Not(HasSubstr("get one foreign key")));
+  const auto* post = FindTable(info, "post");
+  ASSERT_NE(post, nullptr);
+  ASSERT_EQ(post->Em.size(), 2u);
+  EXPECT_EQ(post->Em[0].Name, "");
+  EXPECT_EQ(post->Em[0].Type, "gorm.Model");
+  EXPECT_FALSE(post->Em[0].IsNull);
+  EXPECT_THAT(post->Em[0].Index, IsEmpty());
+  EXPECT_EQ(post->Em[1].Name, "name");
+  EXPECT_EQ(post->Em[1].Notes, "title");
+  EXPECT_THAT(post->Em[1].Index, IsEmpty());
+  EXPECT_THAT(ColumnNames(*FindTable(info, "part")), ElementsAre("id", "created_at", "updated_at"));
+  EXPECT_THAT(Memberships(FindTable(info, "part")->Em[0]), ElementsAre("1/single//BTREE"));
+
+  config::SetDBTag("db");
+  info = Read();
+  post = FindTable(info, "post");
+  ASSERT_NE(post, nullptr);
+  EXPECT_THAT(ColumnNames(*post), ElementsAre("ID", "Created_At", "updated_at", "DELETED_AT", "name"));
+  EXPECT_THAT(ForeignKeys(post->Em[3]), ElementsAre("x.y"));
+  EXPECT_THAT(Memberships(post->Em[0]), ElementsAre("1/single//BTREE"));
+}
+
+TEST_F(MySQLReaderTest, CommentTagsDefaultsAndTypes) {
+  db_->Exec(
+      "CREATE TABLE t ("
+      " c1 VARCHAR(32) COMMENT '[@gorm size:32]user name',"
+      " c2 INT COMMENT '[@fk user.id]owner',"
+      " c3 INT COMMENT '[@fk user.id][@gorm size:32]x',"
+      " c4 INT COMMENT '[@gorm a] [@fk u.id]',"
+      " c5 INT NOT NULL DEFAULT 0 COMMENT '[@gorm size:32]',"
+      " c6 VARCHAR(10) NOT NULL DEFAULT '' COMMENT '[@gorm size:32]',"
+      " c7 INT NULL DEFAULT NULL COMMENT '[@gorm size:32]',"
+      " c8 INT COMMENT '[@fk user]y',"
+      " c9 VARCHAR(10) DEFAULT 'it''s \"q\"' COMMENT 'caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87',"
+      " c10 INT(10) UNSIGNED NOT NULL, c11 TINYINT(1), c12 ENUM('a','b'), c13 JSON, c14 DECIMAL(10,2)"
+      ") COMMENT 'the t table'");
+  Capture err(2);
+  const auto info = Read();
+  const std::string log = err.Take();
+  ASSERT_THAT(TableNames(info), ElementsAre("t"));
+  const auto& t = info.TabList[0];
+  EXPECT_EQ(t.Notes, "the t table");
+  struct Want {
+    std::string notes, tavik;
+    std::vector<std::string> fks;
+    std::string type;
+    bool null;
+  };
+  const std::vector<Want> want = {
+      {"user name", "size:32", {}, "varchar(32)", true},
+      {"owner", "", {"user.id"}, "int(11)", true},
+      {"x", "size:32", {"user.id"}, "int(11)", true},
+      {" [@fk u.id]", "a", {}, "int(11)", true},
+      {"", "default:0", {}, "int(11)", false},
+      {"", "default:''", {}, "varchar(10)", false},
+      {"", "size:32", {}, "int(11)", true},
+      {"y", "", {}, "int(11)", true},
+      {"caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87", "default:it's \"q\"", {}, "varchar(10)", true},
+      {"", "", {}, "int(10) unsigned", false},
+      {"", "", {}, "tinyint(1)", true},
+      {"", "", {}, "enum('a','b')", true},
+      {"", "", {}, "longtext", true},
+      {"", "", {}, "decimal(10,2)", true},
+  };
+  ASSERT_EQ(t.Em.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const auto& c = t.Em[i];
+    EXPECT_EQ(c.Name, "c" + std::to_string(i + 1));
+    EXPECT_EQ(c.Notes, want[i].notes) << c.Name;
+    EXPECT_EQ(c.Tavik, want[i].tavik) << c.Name;
+    EXPECT_EQ(ForeignKeys(c), want[i].fks) << c.Name;
+    EXPECT_EQ(c.Type, want[i].type) << c.Name;
+    EXPECT_EQ(c.IsNull, want[i].null) << c.Name;
+  }
+  EXPECT_THAT(log, AllOf(HasSubstr(" get one gorm tag:(c1) ==> (size:32)\n"),
+                         HasSubstr(" get one foreign key:(c8) ==> (user)\n")));
+}
+
+TEST_F(MySQLReaderTest, ForeignKeysFromTagsAndConstraints) {
+  db_->Exec("CREATE TABLE user (id INT NOT NULL PRIMARY KEY)");
+  db_->Exec("CREATE TABLE account (uid INT NOT NULL PRIMARY KEY)");
+  db_->Exec(
+      "CREATE TABLE orders (id INT NOT NULL PRIMARY KEY, user_id INT, owner INT COMMENT '[@fk account.uid]who',"
+      " CONSTRAINT fk_user FOREIGN KEY (user_id) REFERENCES user (id),"
+      " CONSTRAINT fk_owner FOREIGN KEY (owner) REFERENCES user (id))");
+  auto info = Read();
+  const auto* orders = FindTable(info, "orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_THAT(ForeignKeys(orders->Em[1]), ElementsAre("user.id"));
+  EXPECT_THAT(ForeignKeys(orders->Em[2]), ElementsAre("account.uid", "user.id"));  // tag first
+  EXPECT_EQ(orders->Em[2].Notes, "who");
+  // The constraints' own keys show as plain indexes.
+  EXPECT_THAT(Memberships(orders->Em[1]), ElementsAre("3/multi/fk_user/BTREE"));
+
+  config::SetForeignKey(false);
+  info = Read();
+  orders = FindTable(info, "orders");
+  EXPECT_THAT(ForeignKeys(orders->Em[1]), IsEmpty());
+  EXPECT_THAT(ForeignKeys(orders->Em[2]), ElementsAre("account.uid"));
+}
+
+TEST_F(MySQLReaderTest, ViewsAreListedWithoutCreateText) {
+  db_->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(4) DEFAULT 'x') COMMENT 'tbl'");
+  db_->Exec("CREATE VIEW tv AS SELECT id, v FROM t");
+  auto info = Read();
+  ASSERT_THAT(TableNames(info), ElementsAre("t", "tv"));
+  EXPECT_EQ(info.TabList[0].SQLBuildStr, "");  // is_out_sql off
+  EXPECT_EQ(info.TabList[1].Notes, "VIEW");     // the server's comment for views
+  EXPECT_THAT(ColumnNames(info.TabList[1]), ElementsAre("id", "v"));
+  EXPECT_EQ(info.TabList[1].Em[1].Tavik, "default:x");
+
+  config::SetIsOutSQL(true);
+  info = Read();
+  EXPECT_THAT(info.TabList[0].SQLBuildStr, StartsWith("CREATE TABLE `t` (\n  `id` int(11) NOT NULL,"));
+  EXPECT_THAT(info.TabList[0].SQLBuildStr, HasSubstr("COMMENT='tbl'"));
+  EXPECT_EQ(info.TabList[1].SQLBuildStr, "");
+}
+
+TEST_F(MySQLReaderTest, HostileIdentifiersAreReadExactly) {
+  const std::string table = "we`ird 'q\" x \xC3\xA9\\b";
+  const std::string column = "c`ol 'q\" \xC3\xBC\\";
+  const std::string ref = "r`e'f\"";
+  db_->Exec("CREATE TABLE " + sqldb::QuoteMySQLIdentifier(ref) + " (`i d` INT NOT NULL PRIMARY KEY)");
+  db_->Exec("CREATE TABLE " + sqldb::QuoteMySQLIdentifier(table) + " (" + sqldb::QuoteMySQLIdentifier(column) +
+            " INT NOT NULL PRIMARY KEY COMMENT 'c''s', `n m` INT, KEY " + sqldb::QuoteMySQLIdentifier("k`'\"") +
+            " (`n m`), FOREIGN KEY (`n m`) REFERENCES " + sqldb::QuoteMySQLIdentifier(ref) + " (`i d`))" +
+            " COMMENT 'it''s \\\\ \"t\"'");
+  config::SetIsOutSQL(true);
+  Capture out(1);
+  const auto info = Read();
+  EXPECT_THAT(out.Take(), IsEmpty());
+  ASSERT_THAT(TableNames(info), ElementsAre(ref, table));
+  const auto& t = info.TabList[1];
+  EXPECT_EQ(t.Notes, "it's \\ \"t\"");
+  ASSERT_THAT(ColumnNames(t), ElementsAre(column, "n m"));
+  EXPECT_EQ(t.Em[0].Notes, "c's");
+  EXPECT_THAT(Memberships(t.Em[0]), ElementsAre("1/single//BTREE"));
+  EXPECT_THAT(Memberships(t.Em[1]), ElementsAre("3/multi/k`'\"/BTREE"));
+  EXPECT_THAT(ForeignKeys(t.Em[1]), ElementsAre(ref + ".i d"));
+  EXPECT_THAT(t.SQLBuildStr, StartsWith("CREATE TABLE " + sqldb::QuoteMySQLIdentifier(table) + " ("));
+  EXPECT_THAT(ColumnNames(info.TabList[0]), ElementsAre("i d"));
+}
+
+TEST_F(MySQLReaderTest, FailedStatementsAreFiledOutsideDevelopmentMode) {
+  // A view whose table is gone: its key and column listings fail.
+  db_->Exec("CREATE TABLE base (a INT)");
+  db_->Exec("CREATE VIEW broken AS SELECT a FROM base");
+  db_->Exec("DROP TABLE base");
+  db_->Exec("CREATE TABLE fine (a INT)");
+  Capture out(1);
+  auto info = Read();
+  EXPECT_THAT(out.Take(), IsEmpty());  // only the table list's failure would be printed
+  ASSERT_THAT(TableNames(info), ElementsAre("broken", "fine"));
+  EXPECT_THAT(info.TabList[0].Em, IsEmpty());
+  EXPECT_THAT(ColumnNames(info.TabList[1]), ElementsAre("a"));
+
+  const auto records = ErrorRecords("sql", db_->name());
+  ASSERT_EQ(records.size(), 2u);
+  const std::vector<std::string> statements = {"SHOW KEYS FROM `broken`", "SHOW FULL COLUMNS FROM `broken`"};
+  for (size_t i = 0; i < records.size(); ++i) {
+    // Header line, then the entry: "\r\n" + date and time + position + error, then timing and statement.
+    const size_t body = records[i].find(" \r\n") + 3;
+    const std::string entry = records[i].substr(body);
+    EXPECT_TRUE(std::regex_search(entry, kLogEntryStart)) << entry;
+    EXPECT_THAT(entry, HasSubstr(" src/data/view/model/genmysql/genmysql.cpp:"));
+    EXPECT_THAT(entry, HasSubstr("Error 1356 (HY000): View '" + db_->name() + ".broken' references invalid"));
+    EXPECT_THAT(entry, HasSubstr("ms] [rows:-] " + statements[i] + "\n"));
+  }
+}
+
+TEST_F(MySQLReaderTest, DevelopmentModeTracesEveryStatementAndFilesNothing) {
+  db_->Exec("CREATE TABLE base (a INT)");
+  db_->Exec("CREATE VIEW broken AS SELECT a FROM base");
+  db_->Exec("DROP TABLE base");
+  dev::OnSetDev(true);
+  Capture out(1);
+  auto info = Read();
+  const std::string text = out.Take();
+  ASSERT_THAT(TableNames(info), ElementsAre("broken"));
+  for (const std::string& stmt : std::vector<std::string>{
+           "] show tables\n",
+        "] SELECT TABLE_NAME, TABLE_COMMENT FROM information_schema.TABLES WHERE table_schema = '" + db_->name() + "'\n",
+        "] SHOW KEYS FROM `broken`\n", "] SHOW FULL COLUMNS FROM `broken`\n",
+        "] SELECT table_schema AS table_schema,"}) {
+    EXPECT_THAT(text, HasSubstr(stmt));
+  }
+  EXPECT_THAT(text, HasSubstr("[rows:1] show tables"));
+  EXPECT_THAT(text, HasSubstr("Error 1356 (HY000)"));
+  EXPECT_THAT(ErrorRecords("sql", db_->name()), IsEmpty());
+}
+
+TEST_F(MySQLReaderTest, FailedOpenIsOneMaskedErrorLineAndAnEmptyRead) {
+  struct Case {
+    std::string name;
+    int port;
+    std::string password;
+    std::string error;  // start of the client's error text
+  };
+  const std::vector<Case> cases = {
+      {"unreachable", ClosedPort(), TestServer().password, "Error 2002 (HY000): Can't connect to server on '127.0.0.1'"},
+      {"wrong password", TestServer().port, "not:the@p@ss", "Error 1045 (28000): Access denied for user 'mgtest'@"},
+  };
+  for (const bool gui : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + (gui ? " (interface run)" : " (plain run)"));
+      config::DBInfo dbi = config::GetDBInfo();
+      dbi.Port = c.port;
+      dbi.Password = c.password;
+      config::SetDBInfo(dbi);
+      config::SetIsGUI(gui);
+      const std::string marker = db_->name();
+      const size_t errBefore = ErrorRecords("err", marker).size();
+      Capture out(1);
+      Capture err(2);
+      const auto info = Read();
+      const std::string errText = err.Take();
+      const std::string outText = out.Take();
+
+      EXPECT_EQ(info.DbName, db_->name());
+      EXPECT_EQ(info.PackageName, "model");
+      EXPECT_THAT(info.TabList, IsEmpty());
+
+      // One error line, connection string without the password.
+      const auto errLines = Lines(errText);
+      ASSERT_EQ(errLines.size(), 1u) << errText;
+      const std::string masked = "Got error when connect database:mgtest:@tcp(127.0.0.1:" + std::to_string(c.port) +
+                                 ")/" + db_->name() +
+                                 "?charset=utf8&parseTime=True&loc=Local&interpolateParams=True: " + c.error;
+      EXPECT_THAT(errLines[0], HasSubstr(masked));
+      const auto records = ErrorRecords("err", marker);
+      ASSERT_EQ(records.size(), errBefore + 1);
+      EXPECT_THAT(records.back(), HasSubstr(masked));
+
+      // The access layer's own report and the failed statement on standard
+      // output; the reader's line (the error text alone) only in the plain run.
+      EXPECT_THAT(outText, HasSubstr("[error] failed to initialize database, got error " + c.error));
+      EXPECT_THAT(outText, HasSubstr("[rows:-] show tables\n"));
+      bool readerLine = false;
+      for (const auto& line : Lines(outText)) readerLine = readerLine || line.rfind(c.error, 0) == 0;
+      EXPECT_EQ(readerLine, !gui) << outText;
+      EXPECT_THAT(ErrorRecords("sql", marker), IsEmpty());
+
+      for (const std::string& secret : {c.password, std::string("p@ss")}) {
+        EXPECT_THAT(outText + errText, Not(HasSubstr(secret)));
+        for (const auto& r : records) EXPECT_THAT(r, Not(HasSubstr(secret)));
+      }
+    }
+  }
+}
+
+TEST_F(MySQLReaderTest, HandleFilesExactlyOneRecordPerFailedStatement) {
+  const std::string marker = "missing_" + db_->name();
+  ormhandle::OrmHandle empty;
+  empty.OnDestoryDB();  // never opened: nothing happens
+  EXPECT_EQ(empty.DB(), nullptr);
+
+  auto handle = ormhandle::OnInitDBOrm(config::GetMysqlConStr());
+  ASSERT_NE(handle.DB(), nullptr);
+  sqldb::DB* first = handle.DB();
+  EXPECT_EQ(handle.OnGetDBOrm(config::GetMysqlConStr()), first);  // opened once
+  Capture out(1);
+  EXPECT_TRUE(handle.DB()->Raw("SELECT 1").ok());
+  EXPECT_FALSE(handle.DB()->Raw("SELECT * FROM `" + marker + "`").ok());
+  EXPECT_THAT(out.Take(), IsEmpty());
+  const auto records = ErrorRecords("sql", marker);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_THAT(records[0], HasSubstr("\r\n\r\n"));  // the entry's own "\r\n" after the header
+  handle.OnDestoryDB();
+  EXPECT_EQ(handle.DB(), nullptr);
+}
+
+TEST_F(MySQLReaderTest, ConnectionUsesFourByteUTF8AndSafeBoundValues) {
+  auto opened = sqldb::Open(sqldb::Dialect::MySQL, config::GetMysqlConStr());
+  ASSERT_FALSE(opened.err) << opened.err.Message();
+  sqldb::DB& db = *opened.db;
+  auto cs = db.Raw("SELECT @@character_set_client AS c, @@character_set_results AS r, '\xF0\x9F\x98\x80' AS e");
+  ASSERT_TRUE(cs.ok()) << cs.err.Message();
+  EXPECT_EQ(cs.rows[0][0], "utf8mb4");
+  EXPECT_EQ(cs.rows[0][1], "utf8mb4");
+  EXPECT_EQ(cs.rows[0][2], "\xF0\x9F\x98\x80");
+
+  const std::vector<std::string> values = {"it's", "a\\'b", "\"q\" `b`", "?", "x\\", "\xE4\xB8\xAD' OR '1'='1"};
+  for (const std::string mode : {"", "NO_BACKSLASH_ESCAPES"}) {
+    ASSERT_TRUE(db.Raw("SET SESSION sql_mode = ?", {mode}).ok());
+    for (const auto& v : values) {
+      auto res = db.Raw("SELECT ? AS v, '?' AS q", {v});
+      ASSERT_TRUE(res.ok()) << mode << " " << v << ": " << res.err.Message();
+      EXPECT_EQ(res.rows[0][0], v) << mode;
+      EXPECT_EQ(res.rows[0][1], "?") << mode;
+    }
+  }
+  auto nulls = db.Raw("SELECT NULL AS n, '' AS e");
+  ASSERT_TRUE(nulls.ok());
+  EXPECT_EQ(nulls.rows[0][0], std::nullopt);
+  EXPECT_EQ(nulls.rows[0][1], std::optional<std::string>(""));
+}
+
+}  // namespace
+}  // namespace mg::readerstest

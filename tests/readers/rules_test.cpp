@@ -1,0 +1,110 @@
+// The readers' rules that need no database: comment tags, the package name,
+// the SQLite type-as-written recovery.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/config/config.h"
+#include "data/view/model/genmysql/genmysql.h"
+#include "data/view/model/gensqlite/gensqlite.h"
+#include "readers/support.h"
+
+namespace mg::readerstest {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(CommentTagTest, TakesLeadingTagsOffTheComment) {
+  struct Case {
+    std::string comment, notes, tavik;
+    std::vector<std::string> fks;
+  };
+  const std::vector<Case> cases = {
+      {"[@gorm size:32]user name", "user name", "size:32", {}},
+      {"[@fk user.id]owner", "owner", "", {"user.id"}},
+      {"[@fk user.id][@gorm size:32]x", "x", "size:32", {"user.id"}},
+      {"[@gorm size:32][@fk user.id]x", "x", "size:32", {"user.id"}},
+      {"[@gorm a] [@fk u.id]", " [@fk u.id]", "a", {}},
+      {"[@gorm a][@gorm b]x", "[@gorm b]x", "a", {}},
+      {"[@fk user]y", "y", "", {}},
+      {"[@fk a.b.c]z", "z", "", {"a.b"}},
+      {"[@gorm a]]", "", "a]", {}},
+      {"[@gorm a]b c]", "b c]", "a", {}},
+      {"[@gorm\tprimaryKey] keeps the blank", " keeps the blank", "primaryKey", {}},
+      {"[@gorm \xC3\xA9t\xC3\xA9]\xE2\x9C\x93", "\xE2\x9C\x93", "\xC3\xA9t\xC3\xA9", {}},
+      // No match: empty value, two blanks, no blank, not at the start.
+      {"[@gorm ]x", "[@gorm ]x", "", {}},
+      {"[@gorm  a]x", "[@gorm  a]x", "", {}},
+      {"[@gorma]x", "[@gorma]x", "", {}},
+      {" [@gorm a]x", " [@gorm a]x", "", {}},
+      {"[@gorm a b]x", "[@gorm a b]x", "", {}},
+      {"", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    model::ColumnsInfo col;
+    col.Name = "c";
+    genmysql::FixNotes(col, c.comment);
+    EXPECT_EQ(col.Notes, c.notes) << c.comment;
+    EXPECT_EQ(col.Tavik, c.tavik) << c.comment;
+    EXPECT_EQ(ForeignKeys(col), c.fks) << c.comment;
+  }
+}
+
+TEST(CommentTagTest, EachFoundTagWritesAnInformationLine) {
+  Capture err(2);
+  model::ColumnsInfo col;
+  col.Name = "owner_id";
+  genmysql::FixNotes(col, "[@fk user][@gorm size:32]x");
+  const std::string text = err.Take();
+  EXPECT_THAT(text, HasSubstr(" get one foreign key:(owner_id) ==> (user)\n"));
+  EXPECT_THAT(text, HasSubstr(" get one gorm tag:(owner_id) ==> (size:32)\n"));
+  EXPECT_TRUE(col.ForeignKeyList.empty());
+}
+
+TEST(PackageNameTest, LastElementOfTheOutputDirectory) {
+  const std::string wdName = std::filesystem::current_path().filename().string();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"./model", "model"}, {"./model/", "model"}, {"gen\\out", "out"}, {"a/b\\c/", "c"},
+      {"./model//", wdName}, {".", wdName},    {"/", wdName},      {"x/./", wdName},
+  };
+  for (const auto& [dir, want] : cases) EXPECT_EQ(model::PackageNameFromOutDir(dir), want) << dir;
+}
+
+TEST(PackageNameTest, EmptySettingBecomesModelAndIsWrittenBack) {
+  config::ResetForTest();
+  config::Raw().OutDir = "";
+  EXPECT_EQ(genmysql::MySQLModel.GetPkgName(), "model");
+  EXPECT_EQ(config::Raw().OutDir, "./model");
+  config::Raw().OutDir = "gen\\out";
+  EXPECT_EQ(gensqlite::SQLiteModel.GetPkgName(), "out");
+  config::ResetForTest();
+}
+
+TEST(DeclaredTypeTest, StandardNamesComeBackAsWritten) {
+  const std::string sql =
+      "CREATE TABLE \"t(x\" (\n"
+      "  id integer PRIMARY KEY, -- a comment, with a comma\n"
+      "  [na,me] Text NOT NULL DEFAULT 'a,b',\n"
+      "  \"q\"\"uo\" blob, `b` REAL, c Int CHECK (c > 0), d any, e varchar(10),\n"
+      "  f INTEGER, /* , */ g,\n"
+      "  CONSTRAINT pk UNIQUE (e, f)\n"
+      ")";
+  const auto words = gensqlite::DeclaredTypeWords(sql);
+  struct Case {
+    std::string pragma, column, want;
+  };
+  const std::vector<Case> cases = {
+      {"INTEGER", "id", "integer"}, {"TEXT", "na,me", "Text"}, {"BLOB", "q\"uo", "blob"},
+      {"REAL", "b", "REAL"},        {"INT", "c", "Int"},       {"ANY", "d", "any"},
+      {"varchar(10)", "e", "varchar(10)"}, {"INTEGER", "f", "INTEGER"}, {"", "g", ""},
+      {"INTEGER", "ID", "integer"},  // column names compare without case
+      {"TEXT", "missing", "TEXT"},   // not in the text: the pragma's form
+  };
+  for (const auto& c : cases) EXPECT_EQ(gensqlite::DeclaredType(c.pragma, c.column, words), c.want) << c.column;
+  EXPECT_FALSE(words.count("CONSTRAINT"));
+  EXPECT_TRUE(gensqlite::DeclaredTypeWords("CREATE TABLE x AS SELECT 1 AS a").empty());
+}
+
+}  // namespace
+}  // namespace mg::readerstest

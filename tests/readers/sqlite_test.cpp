@@ -1,0 +1,228 @@
+// The SQLite schema reader against real SQLite files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/config/config.h"
+#include "data/view/model/gensqlite/gensqlite.h"
+#include "readers/support.h"
+#include "shared/errors/fatal.h"
+
+namespace mg::readerstest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// Creates a database file from a script with the real SQLite library.
+void MakeDatabase(const std::string& path, const std::string& script) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* msg = nullptr;
+  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &msg);
+  const std::string err = msg ? msg : "";
+  sqlite3_free(msg);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << err;
+}
+
+class SQLiteReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::ResetForTest();
+    config::Raw().OutDir = dir_ / "out/model";
+  }
+  void TearDown() override { config::ResetForTest(); }
+
+  model::DBInfo Read(const std::string& file, const std::string& script) {
+    const std::string path = dir_ / file;
+    MakeDatabase(path, script);
+    config::Raw().DB.Host = path;
+    config::Raw().DB.Type = 1;
+    return gensqlite::SQLiteModel.GenModel();
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(SQLiteReaderTest, TablesSortedWithoutViewsAndSequence) {
+  Capture out(1);
+  auto info = Read("shop.db",
+                   "CREATE TABLE Zeta(id INTEGER PRIMARY KEY AUTOINCREMENT, v text);"
+                   "CREATE TABLE alpha(a int);"
+                   "CREATE TABLE Beta(b int);"
+                   "INSERT INTO Zeta(v) VALUES ('x');"
+                   "CREATE VIEW vw AS SELECT * FROM alpha;");
+  EXPECT_THAT(out.Take(), IsEmpty());
+  EXPECT_EQ(info.DbName, "shop");
+  EXPECT_EQ(info.PackageName, "model");
+  EXPECT_THAT(TableNames(info), ElementsAre("Beta", "Zeta", "alpha"));
+  for (const auto& t : info.TabList) {
+    EXPECT_EQ(t.Notes, "");
+    EXPECT_EQ(t.SQLBuildStr, "");  // is_out_sql is off
+  }
+}
+
+TEST_F(SQLiteReaderTest, PrimaryKeysNullabilityAndTypesAsWritten) {
+  for (const bool outSQL : {false, true}) {
+    SCOPED_TRACE(outSQL ? "is_out_sql on" : "is_out_sql off");
+    config::Raw().IsOutSQL = outSQL;
+    const std::string script =
+        "CREATE TABLE one(id INTEGER PRIMARY KEY);"
+        "CREATE TABLE two(a integer NOT NULL, b TEXT, c Int, \"d\" varchar(20) NOT NULL, e, f Real, g blob, "
+        "h BIGINT, PRIMARY KEY (a, b));";
+    auto info = Read(outSQL ? "types_sql.db" : "types.db", script);
+    ASSERT_THAT(TableNames(info), ElementsAre("one", "two"));
+
+    const auto& one = info.TabList[0];
+    ASSERT_EQ(one.Em.size(), 1u);
+    EXPECT_EQ(one.Em[0].Type, "INTEGER");
+    EXPECT_TRUE(one.Em[0].IsNull);  // the pragma reports notnull 0 for it
+    EXPECT_THAT(Memberships(one.Em[0]), ElementsAre("1/single//"));
+
+    const auto& two = info.TabList[1];
+    ASSERT_THAT(ColumnNames(two), ElementsAre("a", "b", "c", "d", "e", "f", "g", "h"));
+    std::vector<std::string> types;
+    for (const auto& c : two.Em) types.push_back(c.Type);
+    EXPECT_THAT(types, ElementsAre("integer", "TEXT", "Int", "varchar(20)", "", "Real", "blob", "BIGINT"));
+    EXPECT_THAT(Memberships(two.Em[0]), ElementsAre("1/multi//"));
+    EXPECT_THAT(Memberships(two.Em[1]), ElementsAre("1/multi//"));
+    EXPECT_THAT(Memberships(two.Em[2]), IsEmpty());
+    EXPECT_FALSE(two.Em[0].IsNull);
+    EXPECT_TRUE(two.Em[1].IsNull);
+    EXPECT_FALSE(two.Em[3].IsNull);
+    for (const auto& c : two.Em) {
+      EXPECT_EQ(c.Notes, "");
+      EXPECT_EQ(c.Tavik, "");
+      EXPECT_THAT(c.ForeignKeyList, IsEmpty());
+    }
+    if (outSQL) {
+      EXPECT_EQ(one.SQLBuildStr, "CREATE TABLE one(id INTEGER PRIMARY KEY)");
+      EXPECT_THAT(two.SQLBuildStr, HasSubstr("CREATE TABLE two(a integer NOT NULL"));
+    } else {
+      EXPECT_EQ(two.SQLBuildStr, "");
+    }
+  }
+}
+
+TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
+  const std::string script =
+      "CREATE TABLE post(id integer PRIMARY KEY, created_at datetime, updated_at datetime, "
+      "DELETED_AT datetime, title text);"
+      "CREATE TABLE part(id integer, created_at datetime, updated_at datetime);";
+  auto info = Read("fold.db", script);
+  const auto* post = FindTable(info, "post");
+  ASSERT_NE(post, nullptr);
+  ASSERT_EQ(post->Em.size(), 2u);
+  EXPECT_EQ(post->Em[0].Name, "");
+  EXPECT_EQ(post->Em[0].Type, "gorm.Model");
+  EXPECT_THAT(post->Em[0].Index, IsEmpty());
+  EXPECT_EQ(post->Em[1].Name, "title");
+  EXPECT_THAT(post->Em[1].Index, IsEmpty());
+  EXPECT_THAT(ColumnNames(*FindTable(info, "part")), ElementsAre("id", "created_at", "updated_at"));
+
+  config::Raw().DbTag = "db";
+  info = gensqlite::SQLiteModel.GenModel();
+  EXPECT_THAT(ColumnNames(*FindTable(info, "post")),
+              ElementsAre("id", "created_at", "updated_at", "DELETED_AT", "title"));
+}
+
+TEST_F(SQLiteReaderTest, HostileTableAndColumnNames) {
+  const std::string table = "it's \"q\" `b` \xC3\xA9";
+  auto info = Read("hostile.db",
+                   "CREATE TABLE \"it's \"\"q\"\" `b` \xC3\xA9\"(\"c'ol \"\"x\"\"\" integer PRIMARY KEY, "
+                   "[n,m] Text);");
+  ASSERT_THAT(TableNames(info), ElementsAre(table));
+  ASSERT_THAT(ColumnNames(info.TabList[0]), ElementsAre("c'ol \"x\"", "n,m"));
+  EXPECT_EQ(info.TabList[0].Em[0].Type, "integer");
+  EXPECT_EQ(info.TabList[0].Em[1].Type, "Text");
+}
+
+TEST_F(SQLiteReaderTest, MissingFileIsCreatedEmpty) {
+  const std::string path = dir_ / "fresh.sqlite3";
+  config::Raw().DB.Host = path;
+  auto info = gensqlite::SQLiteModel.GenModel();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(info.DbName, "fresh");
+  EXPECT_EQ(info.PackageName, "model");
+  EXPECT_THAT(info.TabList, IsEmpty());
+}
+
+TEST_F(SQLiteReaderTest, UnopenablePathGivesAnEmptyRecordAndOneErrorLine) {
+  config::Raw().DB.Host = dir_ / "no/such/dir/x.db";
+  Capture err(2);
+  auto info = gensqlite::SQLiteModel.GenModel();
+  const std::string text = err.Take();
+  EXPECT_EQ(info.DbName, "");
+  EXPECT_EQ(info.PackageName, "");
+  EXPECT_THAT(info.TabList, IsEmpty());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_THAT(text, HasSubstr("unable to open database file"));
+}
+
+TEST_F(SQLiteReaderTest, FailedTableListIsPrintedOnlyInThePlainRun) {
+  const std::string path = dir_ / "notes.db";
+  {
+    std::ofstream garbage(path, std::ios::binary);
+    garbage << std::string(4096, 'x');
+  }
+  config::Raw().DB.Host = path;
+  for (const bool gui : {false, true}) {
+    SCOPED_TRACE(gui ? "interface run" : "plain run");
+    config::Raw().IsGUI = gui;
+    Capture out(1);
+    Capture err(2);
+    auto info = gensqlite::SQLiteModel.GenModel();
+    const std::string text = out.Take();
+    EXPECT_THAT(err.Take(), IsEmpty());  // the open itself worked
+    EXPECT_EQ(info.DbName, "notes");
+    EXPECT_EQ(info.PackageName, "model");
+    EXPECT_THAT(info.TabList, IsEmpty());
+    // The access layer's log always reports the failed statement; the
+    // reader's own line, the error text alone, only in the plain run.
+    EXPECT_THAT(text, HasSubstr(" file is not a database\n"));
+    EXPECT_THAT(text, HasSubstr("[rows:-] SELECT name FROM sqlite_master WHERE type='table'\n"));
+    const bool readerLine = text.rfind("file is not a database\n", 0) == 0 ||
+                            text.find("\nfile is not a database\n") != std::string::npos;
+    EXPECT_EQ(readerLine, !gui) << text;
+  }
+}
+
+TEST_F(SQLiteReaderTest, DatabaseNameFromTheFileStem) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"./data/shop.db", "shop"}, {"C:\\db\\my.app.sqlite", "my"}, {"./data/", "data"}, {"plain", "plain"}};
+  for (const auto& [host, want] : cases) {
+    config::Raw().DB.Host = host;
+    EXPECT_EQ(gensqlite::SQLiteModel.GetDbName(), want) << host;
+  }
+  for (const std::string host : {"./data/.db", "", "dir//", ".hidden"}) {
+    config::Raw().DB.Host = host;
+    try {
+      gensqlite::SQLiteModel.GetDbName();
+      ADD_FAILURE() << "no stop for " << host;
+    } catch (const fatal::FatalStop& stop) {
+      EXPECT_STREQ(stop.what(), " : db host config err.must file dir") << host;
+    }
+  }
+}
+
+TEST_F(SQLiteReaderTest, EmptyStemStopsTheRunAfterOpeningTheFile) {
+  // "<dir>/.db" is a valid file whose stem is empty.
+  const std::string path = dir_ / ".db";
+  MakeDatabase(path, "CREATE TABLE t(a int);");
+  config::Raw().DB.Host = path;
+  try {
+    gensqlite::SQLiteModel.GenModel();
+    ADD_FAILURE() << "no stop";
+  } catch (const fatal::FatalStop& stop) {
+    EXPECT_STREQ(stop.what(), " : db host config err.must file dir");
+  }
+}
+
+}  // namespace
+}  // namespace mg::readerstest

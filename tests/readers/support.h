@@ -1,0 +1,94 @@
+#pragma once
+// Shared pieces of the schema-reader tests: the process start-up the readers
+// rely on, capture of standard output and error, temporary folders, the
+// test server's settings and a database of its own per test case.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/view/model/model.h"
+#include "platform/sqldb/sqldb.h"
+
+namespace mg::readerstest {
+
+// Redirects a file descriptor (1 or 2) into a temporary file until Take().
+class Capture {
+ public:
+  explicit Capture(int fd);
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+  // Stops the capture and returns what was written.
+  std::string Take();
+
+ private:
+  void restore();
+  int fd_;
+  int file_ = -1;
+  int saved_ = -1;
+  std::string name_;
+};
+
+// A fresh folder under the system's temporary directory, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+// Every record of the error files of one category ("sql", "err") whose text
+// holds `marker`. Error files are shared by all test processes of this
+// folder, so each test looks only for its own unique marker.
+std::vector<std::string> ErrorRecords(const std::string& category, const std::string& marker);
+
+// The test server's settings from $MG_MARIADB_DIR/mariadb.env.
+struct Server {
+  std::string host;
+  int port = 0;
+  std::string user;
+  std::string password;
+  std::string socket;
+};
+const Server& TestServer();
+
+// A uniquely named database on the test server, dropped at the end. Exec
+// runs statements in it (failing the test on error).
+class TestDatabase {
+ public:
+  explicit TestDatabase(const std::string& hint);
+  ~TestDatabase();
+  const std::string& name() const { return name_; }
+  void Exec(const std::string& sql);
+  // Points the configuration at this database on the test server.
+  void Configure() const;
+
+ private:
+  std::string name_;
+  std::unique_ptr<sqldb::DB> admin_;
+};
+
+// The connection string for the test server with the given database.
+std::string ConStr(const std::string& database, const std::string& password);
+
+// A table of the record by name, or nullptr.
+const model::TabInfo* FindTable(const model::DBInfo& info, const std::string& name);
+std::vector<std::string> TableNames(const model::DBInfo& info);
+std::vector<std::string> ColumnNames(const model::TabInfo& tab);
+const model::ColumnsInfo* FindColumn(const model::TabInfo& tab, const std::string& name);
+
+// Short text forms for comparisons: "kind/multi/name/type" per membership,
+// "table.column" per foreign key.
+std::vector<std::string> Memberships(const model::ColumnsInfo& col);
+std::vector<std::string> ForeignKeys(const model::ColumnsInfo& col);
+
+}  // namespace mg::readerstest
