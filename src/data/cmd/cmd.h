@@ -8,6 +8,11 @@ namespace mg::cmd {
 // message catalogue, interface message tables and language, command flags.
 void Startup();
 
+// Runs the top-level command with the process's arguments (all but the
+// program's name); returns the exit status: 0, 1 after a flag that cannot be
+// parsed or an empty host.
+int Execute(int argc, char** argv);
+
 // Runs the program; returns the process exit status. Every fatal stop ends
 // here with status 2 after the closers ran.
 int Main(int argc, char** argv);

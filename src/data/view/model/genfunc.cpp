@@ -1,0 +1,337 @@
+// The data-access generator: schema record -> funDef per table -> the Go text
+// of the built-in templates (data/view/genfunc).
+//
+// Database names reach the generated Go only through the helpers of
+// data/view/generate/gosafe.h: identifiers through GoIdent (ordinary names
+// stay as Marshal makes them, and the model file names its types and fields
+// the same way), string literals through GoQuote, comments through fixNotes.
+// Column names inside SQL conditions are backquoted identifiers with inner
+// backquotes doubled; the condition then sits inside a Go string literal.
+#include "data/view/model/genfunc.h"
+
+#include <array>
+#include <string_view>
+
+#include "data/config/config.h"
+#include "data/view/cnf/cnf.h"
+#include "data/view/generate/fill.h"
+#include "data/view/generate/gosafe.h"
+#include "data/view/model/typename.h"
+#include "shared/namecase/namecase.h"
+#include "shared/tools/tools.h"
+
+namespace mg::model {
+namespace {
+
+using genfunc::EmInfo;
+using genfunc::FEm;
+using genfunc::FList;
+using genfunc::funDef;
+using genfunc::PreloadInfo;
+
+constexpr const char* kTimeImport = "\"time\"";
+
+// An SQL identifier between backquotes, an inner backquote doubled.
+std::string QuoteIdent(std::string_view name) {
+  std::string out = "`";
+  for (char c : name) {
+    out.push_back(c);
+    if (c == '`') out.push_back('`');
+  }
+  out.push_back('`');
+  return out;
+}
+
+// The Go name of a database name (record type, field, relation field).
+std::string GoName(const std::string& name) { return generate::GoIdent(namecase::Marshal(name)); }
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
+    s.replace(pos, from.size(), to);
+  }
+  return s;
+}
+
+// The import line of the ORM's core package.
+std::string GormImport() {
+  const auto& heads = cnf::EImportsHead();
+  auto it = heads.find(kBaseModelType);
+  return it == heads.end() ? std::string() : it->second;
+}
+
+// Names that the generated functions declare themselves: a parameter of the
+// same name would clash with the receiver or a named result, hide the option
+// closure's parameter or the option types, or hide the gorm package that the
+// relation-loading block uses.
+constexpr std::array<std::string_view, 8> kGeneratedNames = {
+    "obj", "err", "result", "results", "o", "options", "optionFunc", "gorm"};
+
+}  // namespace
+
+std::string genFuncFileName(const std::string& dbName, const std::string& tableName) {
+  std::string table = tableName;
+  for (char& c : table) {
+    if (c == '/' || c == '\\') c = '_';
+  }
+  return dbName + ".gen." + table + ".go";
+}
+
+std::vector<EmInfo> getGormModelElement() {
+  return {
+      {false, "Primary key", "int64", "id", "", "ID"},
+      {false, "created time", "time.Time", "created_at", "", "CreatedAt"},
+      {false, "updated at", "time.Time", "updated_at", "", "UpdatedAt"},
+      {false, "deleted time", "time.Time", "deleted_at", "", "DeletedAt"},
+  };
+}
+
+std::string fixNotes(const std::string& notes) {
+  return ReplaceAll(generate::GoCommentText(notes), "\n", "\n//");
+}
+
+void buildFList(std::vector<FList>& list, ColumnsKey key, const std::string& keyName,
+                const std::string& type, const std::string& colName) {
+  FEm em{type, colName, GoName(colName)};
+  for (FList& l : list) {
+    if (l.KeyName == keyName) {
+      l.Kem.push_back(std::move(em));
+      return;
+    }
+  }
+  list.push_back(FList{key, keyName, {std::move(em)}});
+}
+
+std::string widthFunctionName(const FList& key) {
+  switch (key.Key) {
+    case ColumnsKeyPrimary:
+      return "FetchByPrimaryKey";
+    case ColumnsKeyUnique:
+      return generate::GoIdent("FetchUniqueBy" + namecase::Marshal(key.KeyName));
+    case ColumnsKeyIndex:
+      return generate::GoIdent("FetchIndexBy" + namecase::Marshal(key.KeyName));
+    case ColumnsKeyUniqueIndex:
+      return generate::GoIdent("FetchUniqueIndexBy" + namecase::Marshal(key.KeyName));
+    default:
+      return "";
+  }
+}
+
+std::string GenFListIndex(const FList& key, int status) {
+  std::string out;
+  switch (status) {
+    case 1:
+      return widthFunctionName(key);
+    case 2:
+      for (const FEm& em : key.Kem) {
+        if (!out.empty()) out += ",";
+        out += CapLowercase(em.ColStructName) + " " + em.Type + " ";
+      }
+      return out;
+    case 3:
+      for (const FEm& em : key.Kem) {
+        if (!out.empty()) out += " AND ";
+        out += QuoteIdent(em.ColName) + " = ?";
+      }
+      return out;
+    case 4:
+      for (const FEm& em : key.Kem) {
+        if (!out.empty()) out += " , ";
+        out += CapLowercase(em.ColStructName);
+      }
+      return out;
+    default:
+      return "";
+  }
+}
+
+std::string FilterKeywords(const std::string& name) {
+  for (std::string_view reserved : kGeneratedNames) {
+    if (name == reserved) return "_" + name;
+  }
+  return tools::IsKeywords(name) ? "_" + name : name;
+}
+
+std::string CapLowercase(const std::string& name) {
+  const std::string snake = namecase::UnMarshal(name);
+  const std::string first = snake.substr(0, snake.find('_'));
+  // The first word keeps its length when lower-cased, except for a name
+  // whose last character is cut by the conversion; then there is no rest.
+  const std::string rest = first.size() <= name.size() ? name.substr(first.size()) : "";
+  std::string out = FilterKeywords(first + rest);
+  if (!generate::IsGoIdent(out)) out = generate::GoIdent(out);
+  return out;
+}
+
+std::string GetTablePrefixName(const std::string& name) {
+  const std::string prefix = config::GetTablePrefix();
+  return prefix.empty() ? name : prefix + "." + name;
+}
+
+std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
+  if (list.empty()) return "";
+  std::string loads;
+  for (const PreloadInfo& p : list) {
+    loads += generate::Fill("gen_preload", genfunc::kGenPreloadLoad,
+                            {
+                                {"table_literal", generate::GoQuote(p.ForeignkeyTableName)},
+                                {"cond_literal", generate::GoQuote(QuoteIdent(p.ForeignkeyCol) + " = ?")},
+                                {"row", multi ? "results[i]" : "result"},
+                                {"own_field", p.ColStructName},
+                                {"field", p.IsMulti ? p.ForeignkeyStructName + "List" : p.ForeignkeyStructName},
+                                {"notes", p.Notes},
+                            });
+  }
+  return generate::Fill("gen_preload", genfunc::GetGenPreloadTemp(multi), {{"loads", loads}});
+}
+
+funDef genFunDef(const Model_& m, const TabInfo& tab, genstruct::GenPackage& pkg) {
+  funDef def;
+  def.TableName = tab.Name;
+  def.StructName = GoName(tab.Name);
+  std::vector<FList> primary, unique, uniqueIndex, index;
+  const bool foreignKeys = config::GetIsForeignKey();
+
+  for (const ColumnsInfo& col : tab.Em) {
+    if (IsBaseModel(col)) {
+      for (EmInfo& em : getGormModelElement()) def.Em.push_back(std::move(em));
+      pkg.AddImport(kTimeImport);
+      buildFList(primary, ColumnsKeyPrimary, "", "int64", "id");
+      continue;
+    }
+
+    const std::string type = getTypeName(col.Type, col.IsNull);
+    bool isMulti = col.Index.empty();
+    bool isUniquePrimary = false;
+    for (const KList& k : col.Index) {
+      switch (k.Key) {
+        case ColumnsKeyPrimary:
+          isUniquePrimary = !k.Multi;
+          buildFList(primary, k.Key, k.KeyName, type, col.Name);
+          break;
+        case ColumnsKeyUnique:
+          buildFList(unique, k.Key, k.KeyName, type, col.Name);
+          break;
+        case ColumnsKeyIndex:
+          buildFList(index, k.Key, k.KeyName, type, col.Name);
+          break;
+        case ColumnsKeyUniqueIndex:
+          buildFList(uniqueIndex, k.Key, k.KeyName, type, col.Name);
+          break;
+        default:
+          break;
+      }
+      if (k.Multi) isMulti = true;
+    }
+    if (isUniquePrimary) isMulti = false;
+
+    def.Em.push_back(EmInfo{isMulti, fixNotes(col.Notes), type, col.Name, QuoteIdent(col.Name),
+                            GoName(col.Name)});
+    const auto& heads = cnf::EImportsHead();
+    if (auto it = heads.find(type); it != heads.end() && !it->second.empty()) pkg.AddImport(it->second);
+
+    if (!foreignKeys) continue;
+    for (const ForeignKey& fk : col.ForeignKeyList) {
+      const ColumnsKeyMulti target = m.getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+      if (!target.isFind) continue;
+      def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), GoName(fk.TableName),
+                                            fk.TableName, fk.ColumnName, col.Name, GoName(col.Name)});
+    }
+  }
+
+  def.Primay = std::move(primary);
+  def.Primay.insert(def.Primay.end(), unique.begin(), unique.end());
+  def.Primay.insert(def.Primay.end(), uniqueIndex.begin(), uniqueIndex.end());
+  def.Index = std::move(index);
+  return def;
+}
+
+std::string genBaseText(const std::string& packageName) {
+  return generate::Fill("gen_base", genfunc::kGenBase,
+                        {{"package", packageName}, {"gorm_import", GormImport()}});
+}
+
+std::string genLogicText(const funDef& def) {
+  const std::string& S = def.StructName;
+  const std::string preloadOne = GenPreloadList(def.PreloadList, false);
+  const std::string preloadMany = GenPreloadList(def.PreloadList, true);
+
+  std::string withFuncs, fromFuncs;
+  for (const EmInfo& em : def.Em) {
+    const std::string param = CapLowercase(em.ColStructName);
+    const std::string col = fixNotes(em.ColName);
+    withFuncs += generate::Fill("gen_logic", genfunc::kGenLogicWith,
+                                {
+                                    {"struct", S},
+                                    {"field", em.ColStructName},
+                                    {"col", col},
+                                    {"notes", em.Notes},
+                                    {"param", param},
+                                    {"type", em.Type},
+                                    {"col_literal", generate::GoQuote(em.ColName)},
+                                });
+    fromFuncs += generate::Fill("gen_logic", genfunc::kGenLogicFrom,
+                                {
+                                    {"struct", S},
+                                    {"field", em.ColStructName},
+                                    {"col", col},
+                                    {"notes", em.Notes},
+                                    {"param", param},
+                                    {"type", em.Type},
+                                    {"from_results", em.IsMulti ? "results []*" + S : "result " + S},
+                                    {"from_target", em.IsMulti ? "results" : "result"},
+                                    {"from_preload", em.IsMulti ? preloadMany : preloadOne},
+                                    {"eq_literal", generate::GoQuote(QuoteIdent(em.ColName) + " = ?")},
+                                    {"in_literal", generate::GoQuote(QuoteIdent(em.ColName) + " IN (?)")},
+                                    {"preload_many", preloadMany},
+                                });
+  }
+
+  auto fetchFuncs = [&](const std::vector<FList>& keys, std::string_view text, const std::string& preload,
+                        const char* preloadVar) {
+    std::string out;
+    for (const FList& key : keys) {
+      out += generate::Fill("gen_logic", text,
+                            {
+                                {"struct", S},
+                                {"name", GenFListIndex(key, 1)},
+                                {"params", GenFListIndex(key, 2)},
+                                {"cond_literal", generate::GoQuote(GenFListIndex(key, 3))},
+                                {"args", GenFListIndex(key, 4)},
+                                {preloadVar, preload},
+                            });
+    }
+    return out;
+  };
+
+  return generate::Fill(
+      "gen_logic", genfunc::kGenLogic,
+      {
+          {"struct", S},
+          {"table_literal", generate::GoQuote(GetTablePrefixName(def.TableName))},
+          {"mgr_need_init", generate::GoQuote(S + "Mgr need init by db")},
+          {"preload_one", preloadOne},
+          {"preload_many", preloadMany},
+          {"with_funcs", withFuncs},
+          {"from_funcs", fromFuncs},
+          {"primary_funcs", fetchFuncs(def.Primay, genfunc::kGenLogicFetchOne, preloadOne, "preload_one")},
+          {"index_funcs", fetchFuncs(def.Index, genfunc::kGenLogicFetchMany, preloadMany, "preload_many")},
+      });
+}
+
+std::vector<GenOutInfo> Model_::generateFunc() {
+  std::vector<GenOutInfo> out;
+  out.push_back(GenOutInfo{kGenBaseFileName, genBaseText(info.PackageName)});
+  for (const TabInfo& tab : info.TabList) {
+    genstruct::GenPackage pkg;
+    pkg.SetPackage(info.PackageName);
+    pkg.AddImport("\"fmt\"");
+    pkg.AddImport("\"context\"");
+    pkg.AddImport(GormImport());
+    const funDef def = genFunDef(*this, tab, pkg);
+    pkg.AddFuncStr(genLogicText(def));
+    out.push_back(GenOutInfo{genFuncFileName(info.DbName, tab.Name), pkg.Generate()});
+  }
+  return out;
+}
+
+}  // namespace mg::model

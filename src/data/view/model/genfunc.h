@@ -1,0 +1,73 @@
+#pragma once
+// The data-access generator: from the schema record it builds one funDef per
+// table and fills the built-in templates of data/view/genfunc into
+// "gen.base.go" and one "<db>.gen.<table>.go" per table. Model_::generateFunc
+// (declared with Model_) is the entry point; the pieces below are what it is
+// made of, open for tests.
+#include <string>
+#include <vector>
+
+#include "data/view/genfunc/genfunc.h"
+#include "data/view/genstruct/genstruct.h"
+#include "data/view/model/gen.h"
+#include "data/view/model/model.h"
+
+namespace mg::model {
+
+// Name of the shared base file.
+inline constexpr const char* kGenBaseFileName = "gen.base.go";
+
+// The data-access file name of a table: DbName, ".gen.", the table name and
+// ".go". Path separators ("/", "\") in the table name become "_", so the file
+// always lands in the output directory.
+std::string genFuncFileName(const std::string& dbName, const std::string& tableName);
+
+// The four entries that stand for the base-model pseudo column, in the order
+// id, created_at, updated_at, deleted_at.
+std::vector<genfunc::EmInfo> getGormModelElement();
+
+// A comment made safe for a generated line comment: characters Go source
+// cannot hold dropped, each LF followed by "//".
+std::string fixNotes(const std::string& notes);
+
+// Adds the column to the key named `keyName` in `list` (the first entry with
+// that name, byte for byte), or appends a new key of kind `key` holding it.
+void buildFList(std::vector<genfunc::FList>& list, ColumnsKey key, const std::string& keyName,
+                const std::string& type, const std::string& colName);
+
+// The fetch function's name of a key: FetchByPrimaryKey, FetchUniqueBy<K>,
+// FetchIndexBy<K> or FetchUniqueIndexBy<K>; "" for any other kind.
+std::string widthFunctionName(const genfunc::FList& key);
+
+// Over the key's columns: 1 the fetch function's name, 2 the parameter list,
+// 3 the SQL condition (quoted identifiers, one "?" each), 4 the argument
+// list; "" for any other mode.
+std::string GenFListIndex(const genfunc::FList& key, int status);
+
+// A Go name that is a keyword, or one of the names the generated functions
+// declare themselves (receiver, named results, the option closure's parameter,
+// the option types, the gorm package), gets "_" in front.
+std::string FilterKeywords(const std::string& name);
+
+// The parameter name for a field name: its first word lower-cased, the rest
+// unchanged, through FilterKeywords (UserID -> userID, Type -> _type).
+std::string CapLowercase(const std::string& name);
+
+// The table a manager queries: the name, or "<prefix>.<name>" with a table
+// prefix configured.
+std::string GetTablePrefixName(const std::string& name);
+
+// The relation-loading block for the given relations: the list form when
+// `multi`, else the one-row form; "" for an empty list.
+std::string GenPreloadList(const std::vector<genfunc::PreloadInfo>& list, bool multi);
+
+// The template data of one table; adds the import lines the table's file
+// needs to `pkg`. Reads is_foreign_key; asks `m` about relation targets.
+genfunc::funDef genFunDef(const Model_& m, const TabInfo& tab, genstruct::GenPackage& pkg);
+
+// The text of "gen_base" for the package `packageName`.
+std::string genBaseText(const std::string& packageName);
+// The text of "gen_logic" for one table.
+std::string genLogicText(const genfunc::funDef& def);
+
+}  // namespace mg::model

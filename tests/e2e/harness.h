@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the end-to-end runner: running a program with a given
+// environment, working directory and standard input, and small file tools.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mg::e2e {
+
+struct ProcResult {
+  int status = -1;  // exit status; 128 + signal when killed
+  std::string out;
+  std::string err;
+};
+
+// Runs argv[0] (looked up through PATH when it holds no "/") with exactly the
+// given environment, in `cwd`, with `input` on its standard input.
+ProcResult RunProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                      const std::filesystem::path& cwd, const std::string& input = "");
+
+std::string ReadFile(const std::filesystem::path& p);
+void WriteFile(const std::filesystem::path& p, const std::string& text);
+
+// Every regular file under dir, as paths relative to it, sorted.
+std::vector<std::string> ListFiles(const std::filesystem::path& dir);
+
+// Replaces every occurrence of `from` in `s` by `to`.
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to);
+
+// Replaces the "YYYY/MM/DD hh:mm:ss " prefix at the start of every line by
+// "<time> ".
+std::string MaskTimes(const std::string& s);
+
+// KEY=VALUE lines of a file.
+std::map<std::string, std::string> ReadEnvFile(const std::filesystem::path& p);
+
+}  // namespace mg::e2e

@@ -1,0 +1,77 @@
+// The generated package must be Go that builds: the model file and the
+// data-access files of tests/genfunc/gocheck/schema.json (a folded table,
+// composite and unique keys, indexes, relations one and many, nullable and
+// keyword-named columns, names holding quotes, backslashes and backquotes)
+// are written as the file writer leaves them, formatted by the real gofmt,
+// then built, vetted and tested with the real Go tool chain against a
+// stand-in of the ORM's API (tests/genfunc/gomod), offline. The Go test
+// gocheck/behaviour_test.go checks what the generated managers do.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "buildinfo.h"
+#include "data/config/config.h"
+#include "data/view/cnf/cnf.h"
+#include "data/view/model/gen.h"
+#include "gen/support.h"
+#include "shared/namecase/namecase.h"
+
+namespace fs = std::filesystem;
+using namespace mg;
+
+namespace {
+
+const fs::path kFixtures = fs::path(MG_SOURCE_DIR) / "tests" / "genfunc";
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+TEST(GenfuncPackage, FormatsBuildsVetsAndBehaves) {
+  config::ResetForTest();
+  namecase::Init();
+  cnf::Init();
+  const auto err = config::InitFile((kFixtures / "gocheck" / "config.yml").string());
+  ASSERT_TRUE(err.empty()) << err.Message();
+  const auto schema =
+      gentest::SchemaFromJSON(nlohmann::json::parse(gentest::ReadFile((kFixtures / "gocheck" / "schema.json").string())));
+  const auto result = model::Generate(schema);
+  ASSERT_EQ(5u, result.out.size());  // model file, base file, three tables
+
+  const fs::path root = fs::path(MG_BINARY_DIR) / "tests" / "genfunc" / ("gocheck-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const fs::path pkg = root / "src" / "model";
+  fs::create_directories(pkg);
+  for (const auto& f : result.out) {
+    gentest::WriteFile((pkg / f.FileName).string(), f.FileCtx + "\r\n");  // as the file writer leaves it
+    const auto [status, output] = gentest::Run("gofmt -l -w " + Quoted(pkg / f.FileName));
+    ASSERT_EQ(0, status) << f.FileName << ":\n" << output;
+  }
+  fs::copy_file(kFixtures / "gocheck" / "behaviour_test.go", pkg / "behaviour_test.go");
+  gentest::WriteFile((root / "src" / "go.mod").string(),
+                     "module example.com/gocheck\n\ngo 1.19\n\n"
+                     "require (\n\t" + std::string(build::kGormImport) + " v1.25.0\n\t" +
+                         build::kDatatypesImport + " v1.2.0\n)\n\n"
+                     "replace " + build::kGormImport + " => " + (kFixtures / "gomod" / "gorm").string() + "\n\n"
+                     "replace " + build::kDatatypesImport + " => " + (kFixtures / "gomod" / "datatypes").string() + "\n");
+
+  // Offline and self-contained: no proxy, no checksum database, caches in
+  // the temporary folder (works as root in CI without a home directory).
+  const std::string env = "cd " + Quoted(root / "src") + " && env GOPROXY=off GOSUMDB=off GOFLAGS=-mod=mod" +
+                          " GO111MODULE=on GOENV=off CGO_ENABLED=0 GOTOOLCHAIN=local" +
+                          " GOCACHE=" + Quoted(root / "gocache") + " GOPATH=" + Quoted(root / "gopath") +
+                          " HOME=" + Quoted(root) + " ";
+  // Struct tags are the model file's own business (tests/gen); the
+  // data-access files carry none, so the struct-tag analyzer is left out.
+  for (const char* step : {"go build ./...", "go vet -structtag=false ./...", "go test -vet=off -count=1 ./..."}) {
+    const auto [status, output] = gentest::Run(env + step);
+    ASSERT_EQ(0, status) << step << ":\n" << output;
+  }
+  if (!HasFailure()) {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+}
+
+}  // namespace
