@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
-extra=()
+extra=(-DMODELGEN_TESTS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  extra=(-DMODELGEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  extra=(-DMODELGEN_TESTS=ON -DMODELGEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
 if [ -z "${MODELGEN_SKIP_DEPS:-}" ]; then
   scripts/install-deps.sh >/dev/null
