@@ -1,0 +1,202 @@
+#include "data/view/generate/gosafe.h"
+
+#include <re2/re2.h>
+
+#include <cstdint>
+
+#include "shared/tools/tools.h"
+
+namespace mg::generate {
+namespace {
+
+constexpr char32_t kBOM = 0xFEFF;
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes one UTF-8 character at s[i]. Returns the code point and sets `len`;
+// an invalid sequence (overlong, surrogate, out of range, cut) gives kInvalid
+// with len 1, so each bad byte is handled on its own.
+char32_t Decode(std::string_view s, size_t i, size_t& len) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  len = 1;
+  if (c < 0x80) return c;
+  size_t n;
+  char32_t cp;
+  char32_t min;
+  if ((c & 0xE0) == 0xC0) {
+    n = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return kInvalid;
+  }
+  if (i + n > s.size()) return kInvalid;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return kInvalid;
+    cp = (cp << 6) | (b(k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
+  len = n;
+  return cp;
+}
+
+void AppendUTF8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void AppendHex(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out.push_back(kHex[c >> 4]);
+  out.push_back(kHex[c & 0xF]);
+}
+
+// Go's letters are Unicode category L and "_"; digits are category Nd.
+// RE2 carries the Unicode tables, so non-ASCII characters are classified
+// through it (names are short and the ASCII fast path covers nearly all).
+bool IsLetter(char32_t cp) {
+  if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_';
+  static const RE2 re("\\p{L}");
+  std::string ch;
+  AppendUTF8(ch, cp);
+  return RE2::FullMatch(ch, re);
+}
+
+bool IsDigit(char32_t cp) {
+  if (cp < 0x80) return cp >= '0' && cp <= '9';
+  static const RE2 re("\\p{Nd}");
+  std::string ch;
+  AppendUTF8(ch, cp);
+  return RE2::FullMatch(ch, re);
+}
+
+}  // namespace
+
+bool IsGoIdent(std::string_view name) {
+  if (name.empty()) return false;
+  size_t len = 0;
+  for (size_t i = 0; i < name.size(); i += len) {
+    char32_t cp = Decode(name, i, len);
+    if (cp == kInvalid) return false;
+    if (!IsLetter(cp) && (i == 0 || !IsDigit(cp))) return false;
+  }
+  return !tools::IsKeywords(std::string(name));
+}
+
+std::string GoIdent(std::string_view name) {
+  if (IsGoIdent(name)) return std::string(name);
+  if (name.empty()) return "X";
+  std::string out;
+  out.reserve(name.size() + 1);
+  size_t len = 0;
+  for (size_t i = 0; i < name.size(); i += len) {
+    char32_t cp = Decode(name, i, len);
+    if (cp != kInvalid && (IsLetter(cp) || IsDigit(cp))) {
+      out.append(name.substr(i, len));
+    } else {
+      out.push_back('_');
+    }
+  }
+  // A rewritten name that does not begin with a letter (a digit, or a "_"
+  // from a replaced character) gets "X" in front: the field stays exported,
+  // so the ORM and the encoders still see it.
+  size_t first = 0;
+  char32_t cp = Decode(out, 0, first);
+  if (cp == '_' || !IsLetter(cp)) out = "X" + out;
+  if (tools::IsKeywords(out)) out.push_back('_');
+  return out;
+}
+
+std::string GoQuote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.push_back('"');
+  size_t len = 0;
+  for (size_t i = 0; i < s.size(); i += len) {
+    char32_t cp = Decode(s, i, len);
+    if (cp == kInvalid) {
+      AppendHex(out, static_cast<unsigned char>(s[i]));
+      continue;
+    }
+    switch (cp) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case kBOM: out += "\\ufeff"; break;
+      default:
+        if (cp < 0x20 || cp == 0x7F) {
+          AppendHex(out, static_cast<unsigned char>(cp));
+        } else {
+          out.append(s.substr(i, len));
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+bool RawStringSafe(std::string_view s) {
+  size_t len = 0;
+  for (size_t i = 0; i < s.size(); i += len) {
+    char32_t cp = Decode(s, i, len);
+    if (cp == kInvalid || cp == kBOM || cp == '`' || cp == 0x7F) return false;
+    if (cp < 0x20 && cp != '\t') return false;
+  }
+  return true;
+}
+
+std::string GoTagLiteral(std::string_view tag) {
+  if (!RawStringSafe(tag)) return GoQuote(tag);
+  std::string out;
+  out.reserve(tag.size() + 2);
+  out.push_back('`');
+  out.append(tag);
+  out.push_back('`');
+  return out;
+}
+
+std::string GoCommentText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t len = 0;
+  for (size_t i = 0; i < s.size(); i += len) {
+    char32_t cp = Decode(s, i, len);
+    if (cp == kInvalid) {
+      out += "\xEF\xBF\xBD";  // U+FFFD
+    } else if (cp != 0 && cp != kBOM) {
+      out.append(s.substr(i, len));
+    }
+  }
+  return out;
+}
+
+std::string GoBlockCommentText(std::string_view s) {
+  std::string clean = GoCommentText(s);
+  std::string out;
+  out.reserve(clean.size());
+  for (size_t i = 0; i < clean.size(); ++i) {
+    out.push_back(clean[i]);
+    if (clean[i] == '*' && i + 1 < clean.size() && clean[i + 1] == '/') out.push_back(' ');
+  }
+  return out;
+}
+
+}  // namespace mg::generate

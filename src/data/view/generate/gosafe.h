@@ -1,0 +1,50 @@
+#pragma once
+// Keeping names and values that come from the database from breaking a
+// generated Go file. Every generator (model file and data-access files) puts
+// database text into Go source only through these helpers:
+//   identifiers        -> GoIdent
+//   string literals    -> GoQuote (interpreted) or GoTagLiteral (struct tags;
+//                         each tag value inside is itself GoQuote'd, as
+//                         reflect.StructTag expects)
+//   // line comments   -> GoCommentText (the caller handles line feeds)
+//   /* block comments */ -> GoBlockCommentText
+// Ordinary input (a valid identifier, text without the characters named
+// below) comes out byte for byte unchanged.
+#include <string>
+#include <string_view>
+
+namespace mg::generate {
+
+// True when `name` is a valid Go identifier: a Unicode letter or "_" first,
+// then letters, "_" and decimal digits; not a keyword.
+bool IsGoIdent(std::string_view name);
+
+// `name` unchanged when it is a valid identifier; otherwise a deterministic
+// valid one: every character that an identifier cannot hold (and every byte
+// of invalid UTF-8) becomes "_", and a result that does not begin with a
+// letter (a digit or such a "_") gets "X" in front; an empty name becomes
+// "X" and a keyword gets "_" appended.
+std::string GoIdent(std::string_view name);
+
+// `s` as an interpreted Go string literal, double quotes included: "\\",
+// "\"", control characters, DEL, the byte-order mark and every byte of
+// invalid UTF-8 are escaped; all other text is copied.
+std::string GoQuote(std::string_view s);
+
+// True when a raw (backquoted) string literal can hold `s` unchanged: no
+// backquote, CR, NUL, byte-order mark or invalid UTF-8.
+bool RawStringSafe(std::string_view s);
+
+// A struct tag literal: `tag` between backquotes when RawStringSafe, else
+// GoQuote(tag). Both forms give the same tag value to the Go compiler.
+std::string GoTagLiteral(std::string_view tag);
+
+// Text for a comment: NUL and byte-order marks dropped, each byte of invalid
+// UTF-8 replaced by U+FFFD. Line feeds and carriage returns are kept.
+std::string GoCommentText(std::string_view s);
+
+// GoCommentText, and every "*/" broken into "* /" so that the text cannot
+// close the block comment that holds it.
+std::string GoBlockCommentText(std::string_view s);
+
+}  // namespace mg::generate

@@ -1,0 +1,263 @@
+#include "data/view/model/gen.h"
+
+#include <re2/re2.h>
+
+#include <unordered_map>
+
+#include "data/config/config.h"
+#include "data/view/generate/gosafe.h"
+#include "data/view/model/typename.h"
+#include "shared/namecase/namecase.h"
+
+namespace mg::model {
+namespace {
+
+bool IsASCII(const std::string& s) {
+  for (unsigned char c : s) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+char LowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equality ignoring case under Unicode simple case folding. ASCII names (the
+// usual case) are compared directly; others go through RE2's case folding.
+bool EqualFold(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (IsASCII(a) && IsASCII(b)) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (LowerASCII(a[i]) != LowerASCII(b[i])) return false;
+    }
+    return true;
+  }
+  re2::RE2::Options opt;
+  opt.set_case_sensitive(false);
+  opt.set_log_errors(false);
+  re2::RE2 re(re2::RE2::QuoteMeta(b), opt);
+  return re.ok() && re2::RE2::FullMatch(a, re);
+}
+
+// Record type and field names: the name-case conversion, then a rewrite into
+// a valid Go identifier for names that do not give one (ordinary names pass
+// unchanged).
+std::string GoName(const std::string& dbName) { return generate::GoIdent(namecase::Marshal(dbName)); }
+
+// The web tag's name in the configured naming: snake case, or lower camel case.
+std::string WebName(const std::string& name, int64_t webTagType) {
+  if (webTagType != 0) return namecase::UnMarshal(name);
+  return namecase::UnSmallMarshal(namecase::Marshal(name));
+}
+
+}  // namespace
+
+GenerateResult Generate(DBInfo info) {
+  Model_ m(std::move(info));
+  std::string text = m.generate();
+  const std::string outFileName = config::GetOutFileName();
+  std::string fileName = (outFileName.empty() ? m.info.DbName : outFileName) + ".go";
+  std::vector<GenOutInfo> out;
+  out.push_back(GenOutInfo{std::move(fileName), std::move(text)});
+  if (config::GetIsOutFunc()) {
+    for (GenOutInfo& f : m.generateFunc()) out.push_back(std::move(f));
+  }
+  return GenerateResult{std::move(out), std::move(m)};
+}
+
+std::string Model_::generate() {
+  pkg.reset();
+  buildPackage();
+  return pkg->Generate();
+}
+
+genstruct::GenPackage Model_::GetPackage() {
+  buildPackage();
+  return *pkg;
+}
+
+void Model_::buildPackage() {
+  if (!pkg) {
+    auto built = std::make_shared<genstruct::GenPackage>();
+    built->SetPackage(info.PackageName);
+    built->Structs.reserve(info.TabList.size());
+    for (const TabInfo& tab : info.TabList) {
+      genstruct::GenStruct st;
+      st.SetTableName(tab.Name);
+      st.SetStructName(GoName(tab.Name));
+      st.SetNotes(tab.Notes);
+      st.Em = genTableElement(tab.Em);
+      st.SetCreatTableStr(tab.SQLBuildStr);
+      built->AddStruct(std::move(st));
+    }
+    pkg = std::move(built);
+  }
+}
+
+std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<ColumnsInfo>& cols) {
+  const std::string dbTag = config::GetDBTag();
+  const std::string urlTag = config::GetURLTag();
+  const bool simple = config::GetSimple();
+  const bool webTag = config::GetIsWEBTag();
+  const bool pkHidden = config::GetIsWebTagPkHidden();
+  const int64_t webTagType = config::GetWebTagType();
+  const bool foreignKey = config::GetIsForeignKey();
+
+  std::vector<genstruct::GenElement> el;
+  el.reserve(cols.size());
+  for (const ColumnsInfo& col : cols) {
+    genstruct::GenElement e;
+    bool isPK = false;
+    if (IsBaseModel(col)) {
+      // The embedded base model: no name, no tag, no comment.
+      e.ColumnName = col.Name;
+      e.SetType(col.Type);
+    } else {
+      e.SetName(GoName(col.Name));
+      e.SetNotes(col.Notes);
+      e.SetType(getTypeName(col.Type, col.IsNull));
+      for (const KList& k : col.Index) {
+        switch (k.Key) {
+          case ColumnsKeyPrimary:
+            isPK = true;
+            e.AddTag(dbTag, "primaryKey");
+            break;
+          case ColumnsKeyUnique:
+            e.AddTag(dbTag, "unique");
+            break;
+          case ColumnsKeyIndex: {
+            std::string v = k.KeyName.empty() ? "index" : "index:" + k.KeyName;
+            if (k.KeyType == "FULLTEXT") v += ",class:FULLTEXT";
+            e.AddTag(dbTag, v);
+            break;
+          }
+          case ColumnsKeyUniqueIndex:
+            e.AddTag(dbTag, k.KeyName.empty() ? "uniqueIndex" : "uniqueIndex:" + k.KeyName);
+            break;
+          default:
+            break;
+        }
+      }
+      e.ColumnName = col.Name;
+      if (!col.Name.empty()) {
+        if (!simple) {
+          e.AddTag(dbTag, "column:" + col.Name);
+          e.AddTag(dbTag, "type:" + col.Type);
+          if (!col.IsNull) e.AddTag(dbTag, "not null");
+        }
+        if (!col.Tavik.empty()) e.AddTag(dbTag, col.Tavik);
+        if (webTag) {
+          e.AddTag(urlTag, isPK && pkHidden ? std::string("-") : WebName(col.Name, webTagType));
+        }
+      }
+    }
+    el.push_back(std::move(e));
+    if (foreignKey && !col.ForeignKeyList.empty()) {
+      for (genstruct::GenElement& rel : genForeignKey(col)) el.push_back(std::move(rel));
+    }
+  }
+  return el;
+}
+
+std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col) {
+  const std::string dbTag = config::GetDBTag();
+  const std::string urlTag = config::GetURLTag();
+  const bool webTag = config::GetIsWEBTag();
+  const int64_t webTagType = config::GetWebTagType();
+
+  std::vector<genstruct::GenElement> el;
+  for (const ForeignKey& fk : col.ForeignKeyList) {
+    const auto [isMulti, isFind, notes] = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+    if (!isFind) continue;
+    genstruct::GenElement e;
+    e.SetNotes(notes);
+    const std::string target = GoName(fk.TableName);
+    if (isMulti) {
+      e.SetName(target + "List");
+      e.SetType("[]" + target);
+    } else {
+      e.SetName(target);
+      e.SetType(target);
+    }
+    e.AddTag(dbTag, "joinForeignKey:" + col.Name);
+    e.AddTag(dbTag, "foreignKey:" + fk.ColumnName);
+    if (webTag) {
+      e.AddTag(urlTag, webTagType != 0 ? namecase::UnMarshal(fk.TableName) + "_list"
+                                       : namecase::UnSmallMarshal(namecase::Marshal(fk.TableName)) + "List");
+    }
+    el.push_back(std::move(e));
+  }
+  return el;
+}
+
+struct Model_::TableIndex {
+  std::unordered_map<std::string, size_t> ascii;  // ASCII name, lower-cased -> first table with it
+  std::vector<size_t> other;                      // tables whose names are not ASCII, in order
+};
+
+const Model_::TableIndex& Model_::tableIndex() const {
+  if (!index_) {
+    auto idx = std::make_shared<TableIndex>();
+    for (size_t i = 0; i < info.TabList.size(); ++i) {
+      const std::string& name = info.TabList[i].Name;
+      if (IsASCII(name)) {
+        std::string key = name;
+        for (char& c : key) c = LowerASCII(c);
+        idx->ascii.emplace(std::move(key), i);  // keeps the first
+      } else {
+        idx->other.push_back(i);
+      }
+    }
+    index_ = std::move(idx);
+  }
+  return *index_;
+}
+
+ColumnsKeyMulti Model_::getColumnsKeyMulti(const std::string& tableName, const std::string& col) const {
+  // The first table, in table-list order, whose name equals tableName
+  // ignoring case. A non-ASCII name can fold onto an ASCII one (the Kelvin
+  // sign onto k), so those are checked by folding, in order.
+  size_t found = info.TabList.size();
+  if (IsASCII(tableName)) {
+    const TableIndex& idx = tableIndex();
+    std::string key = tableName;
+    for (char& c : key) c = LowerASCII(c);
+    if (auto it = idx.ascii.find(key); it != idx.ascii.end()) found = it->second;
+    for (size_t i : idx.other) {
+      if (i >= found) break;
+      if (EqualFold(info.TabList[i].Name, tableName)) {
+        found = i;
+        break;
+      }
+    }
+  } else {
+    for (size_t i = 0; i < info.TabList.size(); ++i) {
+      if (EqualFold(info.TabList[i].Name, tableName)) {
+        found = i;
+        break;
+      }
+    }
+  }
+  if (found == info.TabList.size()) return {false, false, ""};
+
+  const TabInfo& tab = info.TabList[found];
+  bool hasBaseModel = false;
+  for (const ColumnsInfo& c : tab.Em) {
+    if (IsBaseModel(c)) hasBaseModel = true;
+    if (!EqualFold(c.Name, col)) continue;
+    for (const KList& k : c.Index) {
+      const bool unique = k.Key == ColumnsKeyPrimary || k.Key == ColumnsKeyUnique || k.Key == ColumnsKeyUniqueIndex;
+      if (unique && !k.Multi) return {false, true, tab.Notes};
+    }
+    return {true, true, tab.Notes};
+  }
+  if (hasBaseModel) {
+    if (EqualFold(col, "id")) return {false, true, tab.Notes};
+    if (EqualFold(col, "created_at") || EqualFold(col, "updated_at") || EqualFold(col, "deleted_at")) {
+      return {true, true, tab.Notes};
+    }
+  }
+  return {false, false, ""};
+}
+
+}  // namespace mg::model

@@ -1,0 +1,313 @@
+// The model-file builder: tags per key kind, web tags, relation fields,
+// comments, simple mode, file naming and the package cache.
+#include <gtest/gtest.h>
+
+#include "data/config/config.h"
+#include "data/view/model/gen.h"
+#include "gen/support.h"
+#include "shared/errors/fatal.h"
+
+using namespace mg;
+using gentest::Col;
+using gentest::Schema;
+using gentest::Tab;
+
+namespace {
+
+class Builder : public testing::Test {
+ protected:
+  void SetUp() override {
+    config::ResetForTest();
+    config::Raw().IsOutFunc = false;  // the data-access files have their own tests
+  }
+};
+
+std::string Join(const std::vector<std::string>& v) {
+  std::string out;
+  for (size_t i = 0; i < v.size(); ++i) out += (i ? ";" : "") + v[i];
+  return out;
+}
+
+// The fields of the first record type of the schema.
+std::vector<genstruct::GenElement> Fields(model::DBInfo info) {
+  model::Model_ m(std::move(info));
+  return m.GetPackage().Structs.at(0).Em;
+}
+
+std::string Tag(const genstruct::GenElement& e, const std::string& key) {
+  auto it = e.Tags.find(key);
+  return it == e.Tags.end() ? "<none>" : Join(it->second);
+}
+
+TEST_F(Builder, KeyKindsGiveOrmTagValues) {
+  struct {
+    Col col;
+    std::string want;
+  } cases[] = {
+      {Col("id", "int(11)").Idx(1, false, "", "BTREE"), "primaryKey;column:id;type:int(11);not null"},
+      {Col("email", "varchar(64)").Idx(2, false, "uq_email"), "unique;column:email;type:varchar(64);not null"},
+      {Col("org", "int(11)").Null().Idx(3, true, "idx_org"), "index:idx_org;column:org;type:int(11)"},
+      {Col("org", "int(11)").Null().Idx(3, true, ""), "index;column:org;type:int(11)"},
+      {Col("body", "text").Idx(3, true, "ft_body", "FULLTEXT"), "index:ft_body,class:FULLTEXT;column:body;type:text;not null"},
+      {Col("body", "text").Idx(3, true, "ft_body", "fulltext"), "index:ft_body;column:body;type:text;not null"},
+      {Col("d", "int(11)").Idx(4, true, "uq_de"), "uniqueIndex:uq_de;column:d;type:int(11);not null"},
+      {Col("d", "int(11)").Idx(4, true, ""), "uniqueIndex;column:d;type:int(11);not null"},
+      {Col("a", "int(11)").Idx(1, true).Idx(3, true, "idx_a"), "primaryKey;index:idx_a;column:a;type:int(11);not null"},
+      {Col("a", "int(11)").Idx(0, false, "k"), "column:a;type:int(11);not null"},
+      {Col("name", "varchar(64)").Tavik("size:64").Idx(2, false, "u"), "unique;column:name;type:varchar(64);not null;size:64"},
+      {Col("n", "int(11)").Null().Tavik("default:0"), "column:n;type:int(11);default:0"},
+  };
+  for (const auto& c : cases) {
+    const auto em = Fields(Schema({Tab("t", "", {c.col})}));
+    ASSERT_EQ(1u, em.size());
+    EXPECT_EQ(c.want, Tag(em[0], "gorm")) << c.col.c.Name;
+    EXPECT_EQ(c.col.c.Name, em[0].ColumnName);
+  }
+}
+
+TEST_F(Builder, SimpleLeavesOutColumnTypeAndNotNull) {
+  config::Raw().Simple = true;
+  const auto em = Fields(Schema({Tab("t", "", {Col("id", "int(11)").Idx(1, false).Tavik("autoIncrement"),
+                                               Col("name", "varchar(64)").Tavik("size:64"),
+                                               Col("plain", "int(11)")})}));
+  EXPECT_EQ("primaryKey;autoIncrement", Tag(em[0], "gorm"));
+  EXPECT_EQ("size:64", Tag(em[1], "gorm"));
+  EXPECT_EQ("<none>", Tag(em[2], "gorm"));  // nothing left: no tag at all
+  EXPECT_EQ("Plain\tint\t\t", em[2].Generate());
+}
+
+TEST_F(Builder, WebTags) {
+  struct {
+    int64_t webTagType;
+    bool pkHidden;
+    Col col;
+    std::string want;
+  } cases[] = {
+      {0, false, Col("user_id", "int(11)"), "userId"},
+      {1, false, Col("user_id", "int(11)"), "user_id"},
+      {0, false, Col("HTTPServer", "int(11)"), "httpServer"},
+      {1, false, Col("HTTPServer", "int(11)"), "http_server"},
+      {0, true, Col("id", "int(11)").Idx(1, false), "-"},
+      {1, true, Col("a", "int(11)").Idx(1, true), "-"},           // any primary-key membership
+      {0, false, Col("id", "int(11)").Idx(1, false), "id"},       // not hidden when switched off
+      {0, true, Col("email", "varchar(9)").Idx(2, false, "u"), "email"},  // unique is no primary key
+  };
+  for (const auto& c : cases) {
+    config::Raw().IsWEBTag = true;
+    config::Raw().WebTagType = c.webTagType;
+    config::Raw().IsWebTagPkHidden = c.pkHidden;
+    const auto em = Fields(Schema({Tab("t", "", {c.col})}));
+    EXPECT_EQ(c.want, Tag(em[0], "json")) << c.col.c.Name << " type " << c.webTagType;
+  }
+
+  // Other tag keys; invalid stored kinds are normalised and stored back.
+  config::Raw().IsWEBTag = true;
+  config::Raw().URLTag = "url";
+  config::Raw().DbTag = "db";
+  auto em = Fields(Schema({Tab("t", "", {Col("a", "int(11)")})}));
+  EXPECT_EQ("column:a;type:int(11);not null", Tag(em[0], "db"));
+  EXPECT_EQ("a", Tag(em[0], "url"));
+  config::Raw().URLTag = "JSON";
+  config::Raw().DbTag = "GORM";
+  em = Fields(Schema({Tab("t", "", {Col("a", "int(11)")})}));
+  EXPECT_EQ("a", Tag(em[0], "json"));
+  EXPECT_EQ("column:a;type:int(11);not null", Tag(em[0], "gorm"));
+  EXPECT_EQ("gorm", config::Raw().DbTag);
+  EXPECT_EQ("json", config::Raw().URLTag);
+
+  config::Raw().IsWEBTag = false;
+  em = Fields(Schema({Tab("t", "", {Col("a", "int(11)")})}));
+  EXPECT_EQ("<none>", Tag(em[0], "json"));
+}
+
+// user: one-row by id; account: folded base model; order_line refers to both.
+model::DBInfo RelationSchema() {
+  model::ColumnsInfo base;
+  base.Type = "gorm.Model";
+  return Schema({
+      Tab("account", "accounts\nof users", {base, Col("owner", "varchar(9)")}),
+      Tab("order_line", "lines",
+          {Col("user_id", "int(11)").FK("user", "id").FK("user", "name").FK("USER", "ID").FK("nope", "id").FK("user", "nope"),
+           Col("account_id", "int(11)").FK("account", "id").FK("account", "created_at").FK("account", "owner").FK("account", "x")}),
+      Tab("user", "users", {Col("id", "int(11)").Idx(1, false), Col("name", "varchar(9)").Idx(3, true, "i")}),
+  });
+}
+
+TEST_F(Builder, RelationFields) {
+  config::Raw().IsWEBTag = true;
+  model::Model_ m(RelationSchema());
+  const auto em = m.GetPackage().Structs.at(1).Em;
+  struct Want {
+    std::string name, type, gorm, json, notes;
+  };
+  const std::vector<Want> want = {
+      {"UserID", "int", "column:user_id;type:int(11);not null", "userId", ""},
+      {"User", "User", "joinForeignKey:user_id;foreignKey:id", "userList", "users"},
+      {"UserList", "[]User", "joinForeignKey:user_id;foreignKey:name", "userList", "users"},
+      {"USER", "USER", "joinForeignKey:user_id;foreignKey:ID", "uSERList", "users"},  // table found ignoring case
+      {"AccountID", "int", "column:account_id;type:int(11);not null", "accountId", ""},
+      {"Account", "Account", "joinForeignKey:account_id;foreignKey:id", "accountList", "accounts,of users"},
+      {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:created_at", "accountList", "accounts,of users"},
+      {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:owner", "accountList", "accounts,of users"},
+  };
+  ASSERT_EQ(want.size(), em.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(want[i].name, em[i].Name) << i;
+    EXPECT_EQ(want[i].type, em[i].Type) << i;
+    EXPECT_EQ(want[i].gorm, Tag(em[i], "gorm")) << i;
+    EXPECT_EQ(want[i].json, Tag(em[i], "json")) << i;
+    EXPECT_EQ(want[i].notes, em[i].Notes) << i;
+  }
+  EXPECT_EQ("", em[1].ColumnName);
+
+  // Snake-case web names give "_list" also for one-row relations.
+  config::Raw().WebTagType = 1;
+  config::Raw().IsWebTagPkHidden = true;  // not consulted for relations
+  model::Model_ snake(RelationSchema());
+  EXPECT_EQ("user_list", Tag(snake.GetPackage().Structs.at(1).Em.at(1), "json"));
+
+  config::Raw().IsForeignKey = false;
+  model::Model_ none(RelationSchema());
+  EXPECT_EQ(2u, none.GetPackage().Structs.at(1).Em.size());
+}
+
+TEST_F(Builder, ColumnsKeyMulti) {
+  model::ColumnsInfo base;
+  base.Type = "gorm.Model";
+  const model::Model_ m(Schema({
+      Tab("acc", "a", {base, Col("code", "int(11)").Idx(2, false, "u")}),
+      Tab("pair", "p", {Col("a", "int(11)").Idx(1, true), Col("b", "int(11)").Idx(3, true, "i").Idx(2, false, "u")}),
+      Tab("solo", "s", {Col("id", "int(11)").Idx(1, false), Col("x", "int(11)").Idx(4, false, "v"), Col("y", "int(11)").Idx(4, true, "w")}),
+      Tab("Twin", "first", {Col("k", "int(11)")}),
+      Tab("twin", "second", {Col("k", "int(11)").Idx(1, false)}),
+  }));
+  struct {
+    std::string table, col;
+    bool isMulti, isFind;
+    std::string notes;
+  } cases[] = {
+      {"solo", "id", false, true, "s"},
+      {"SOLO", "Id", false, true, "s"},
+      {"solo", "x", false, true, "s"},   // unique-over-several with Multi false counts as one
+      {"solo", "y", true, true, "s"},
+      {"pair", "a", true, true, "p"},    // member of a two-column primary key
+      {"pair", "b", false, true, "p"},   // a later one-row membership wins
+      {"acc", "id", false, true, "a"},
+      {"acc", "ID", false, true, "a"},
+      {"acc", "created_at", true, true, "a"},
+      {"acc", "Deleted_At", true, true, "a"},
+      {"acc", "code", false, true, "a"},
+      {"acc", "other", false, false, ""},
+      {"pair", "id", false, false, ""},  // no base model there
+      {"twin", "k", true, true, "first"},  // only the first table matching ignoring case is searched
+      {"missing", "id", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    const auto [isMulti, isFind, notes] = m.getColumnsKeyMulti(c.table, c.col);
+    EXPECT_EQ(c.isMulti, isMulti) << c.table << "." << c.col;
+    EXPECT_EQ(c.isFind, isFind) << c.table << "." << c.col;
+    EXPECT_EQ(c.notes, notes) << c.table << "." << c.col;
+  }
+}
+
+TEST_F(Builder, ColumnsKeyMultiFoldsNonASCIINames) {
+  // Unicode simple folding: the Kelvin sign folds onto k, so "A\u212A" is the
+  // first table equal to "ak" ignoring case, ahead of the plain "ak".
+  const model::Model_ m(Schema({
+      Tab("A\xE2\x84\xAA", "kelvin", {Col("c", "int(11)").Idx(1, false)}),
+      Tab("ak", "plain", {Col("c", "int(11)").Idx(1, false)}),
+      Tab("\xC3\xA4rger", "umlaut", {Col("\xC3\xBC", "int(11)").Idx(2, false, "u")}),
+      Tab("bad\xff", "invalid", {Col("c", "int(11)")}),
+  }));
+  EXPECT_EQ("kelvin", m.getColumnsKeyMulti("ak", "c").notes);
+  EXPECT_EQ("kelvin", m.getColumnsKeyMulti("AK", "C").notes);
+  const auto umlaut = m.getColumnsKeyMulti("\xC3\x84RGER", "\xC3\x9C");
+  EXPECT_TRUE(umlaut.isFind);
+  EXPECT_FALSE(umlaut.isMulti);
+  EXPECT_EQ("invalid", m.getColumnsKeyMulti("bad\xff", "c").notes);
+  EXPECT_FALSE(m.getColumnsKeyMulti("\xC3\xA4rge", "\xC3\xBC").isFind);
+}
+
+TEST_F(Builder, FirstNameWinsInTheRecordBlock) {
+  // Two relations to the same one-row target, and a column field named like
+  // a relation: the block keeps the first of each name; the column-name
+  // variable lists every column.
+  config::Raw().IsTableName = true;
+  const auto result = model::Generate(Schema({
+      Tab("a", "", {Col("user", "varchar(9)"), Col("x", "int(11)").FK("user", "id"), Col("y", "int(11)").FK("user", "id"),
+                    Col("user_id", "int(11)"), Col("userId", "int(11)")}),
+      Tab("user", "u", {Col("id", "int(11)").Idx(1, false)}),
+  }));
+  const std::string& text = result.out.at(0).FileCtx;
+  const std::string block = text.substr(0, text.find("}\t\t\n"));
+  EXPECT_NE(std::string::npos, block.find("\nUser\tstring\t"));
+  EXPECT_EQ(std::string::npos, block.find("\nUser\tUser\t"));
+  EXPECT_NE(std::string::npos, block.find("\nUserID\tint\t`gorm:\"column:user_id;"));
+  EXPECT_EQ(std::string::npos, block.find("column:userId"));
+  EXPECT_NE(std::string::npos, text.find("\t\tUserID:\"user_id\",  \n\t\tUserID:\"userId\",  "));
+}
+
+TEST_F(Builder, CommentsAndBaseModel) {
+  model::ColumnsInfo base;
+  base.Type = "gorm.Model";
+  model::Model_ m(Schema({Tab("user", "", {base, Col("name", "varchar(9)").Notes("first\nsecond\r\nthird")})}));
+  const auto st = m.GetPackage().Structs.at(0);
+  EXPECT_EQ("// User [...]", st.Notes);
+  ASSERT_EQ(2u, st.Em.size());
+  EXPECT_EQ("\tgorm.Model\t\t", st.Em[0].Generate());
+  EXPECT_TRUE(st.Em[0].Tags.empty());
+  EXPECT_EQ("first,second\r,third", st.Em[1].Notes);
+
+  model::Model_ two(Schema({Tab("user", "line a\nline b", {})}));
+  EXPECT_EQ("// User line a\r\n// line b", two.GetPackage().Structs.at(0).Notes);
+}
+
+TEST_F(Builder, SQLPartWithEmptyStatement) {
+  config::Raw().IsOutSQL = true;
+  const auto result = model::Generate(Schema({Tab("t", "x", {Col("a", "int(11)")})}));
+  EXPECT_EQ(
+      "package\tmodel\t\n/******sql******\t\t\n\t\t\n******sql******/\t\t\n// T x\t\t\ntype\tT\tstruct {\t\t\n"
+      "A\tint\t`gorm:\"column:a;type:int(11);not null\"`\t\t\t\n}\t\t\n",
+      result.out.at(0).FileCtx);
+}
+
+TEST_F(Builder, FileNames) {
+  struct {
+    std::string db, outFileName, want;
+  } cases[] = {
+      {"shop", "", "shop.go"},
+      {"shop", "models", "models.go"},
+      {"shop", "models.go", "models.go.go"},
+      {"", "", ".go"},
+  };
+  for (const auto& c : cases) {
+    config::Raw().OutFileName = c.outFileName;
+    const auto result = model::Generate(Schema({}, c.db));
+    ASSERT_EQ(1u, result.out.size());
+    EXPECT_EQ(c.want, result.out[0].FileName);
+    EXPECT_EQ("package\tmodel\t\n", result.out[0].FileCtx);
+  }
+}
+
+TEST_F(Builder, PackageCache) {
+  auto result = model::Generate(Schema({Tab("t", "x", {Col("a", "int(11)")})}));
+  auto copy = result.m.GetPackage();
+  ASSERT_EQ(1u, copy.Structs.size());
+  EXPECT_EQ("T", copy.Structs[0].Name);
+  copy.Structs.clear();  // a copy: the cache keeps its record types
+  EXPECT_EQ(1u, result.m.GetPackage().Structs.size());
+  // A second run over the same schema gives the same text.
+  EXPECT_EQ(result.out[0].FileCtx, model::Generate(result.m.Info()).out[0].FileCtx);
+}
+
+TEST_F(Builder, UnmatchedTypeStopsBeforeAnyOutput) {
+  // The first failing column in table and column order is the one reported.
+  try {
+    model::Generate(Schema({Tab("a", "", {Col("ok", "int(11)"), Col("bad", "year")}), Tab("b", "", {Col("c", "real")})}));
+    FAIL() << "no fatal stop";
+  } catch (const fatal::FatalStop& stop) {
+    EXPECT_EQ(0u, std::string(stop.what()).find("type (year) not match in any way."));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Putting database text into Go source: identifiers, string literals, tags
+// and comments. Ordinary text passes unchanged; everything else comes out
+// as something Go accepts, the same way every time.
+#include <gtest/gtest.h>
+
+#include "data/view/generate/gosafe.h"
+
+using namespace mg::generate;
+
+namespace {
+
+struct Case {
+  std::string in;
+  std::string want;
+};
+
+TEST(GoSafe, Identifiers) {
+  const Case cases[] = {
+      {"UserID", "UserID"},         // ordinary names stay byte-exact
+      {"日本語", "日本語"},         // Unicode letters are identifier letters
+      {"Über", "Über"},
+      {"A١", "A١"},                 // a non-ASCII decimal digit after the first letter
+      {"Order-item", "Order_item"}, // hyphen, blank, point, quote, backquote
+      {"Order item.x", "Order_item_x"},
+      {"User`s\"", "User_s_"},
+      {"1stName", "X1stName"},      // leading digit
+      {"١x", "X١x"},
+      {"", "X"},
+      {"type", "type_"},            // keyword
+      {std::string("Bad\xff\xfe"), "Bad__"},  // invalid UTF-8, one "_" per byte
+      {std::string("A\xe2\x80"), "A__"},      // a cut character
+      {"€uro", "X_uro"},            // a symbol is no letter; "X" keeps the name exported
+      {"`tick`", "X_tick_"},
+      {"$name$", "X_name_"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.want, GoIdent(c.in)) << c.in;
+    EXPECT_TRUE(IsGoIdent(GoIdent(c.in))) << c.in;
+  }
+  EXPECT_FALSE(IsGoIdent("1a"));
+  EXPECT_FALSE(IsGoIdent("func"));
+  EXPECT_TRUE(IsGoIdent("_x"));
+}
+
+TEST(GoSafe, InterpretedLiterals) {
+  const Case cases[] = {
+      {"order_item", "\"order_item\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"l1\nl2\r\t", "\"l1\\nl2\\r\\t\""},
+      {std::string("n\0x", 3), "\"n\\x00x\""},
+      {"\x7f\x01", "\"\\x7f\\x01\""},
+      {"\xEF\xBB\xBF" "bom", "\"\\ufeffbom\""},
+      {"bad\xff", "\"bad\\xff\""},
+      {"中文`$x$", "\"中文`$x$\""},  // backquote and dollar need nothing here
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.want, GoQuote(c.in)) << c.in;
+}
+
+TEST(GoSafe, TagLiterals) {
+  // Raw form whenever it can hold the tag, else the interpreted form.
+  EXPECT_EQ("`gorm:\"column:a\" json:\"a\"`", GoTagLiteral("gorm:\"column:a\" json:\"a\""));
+  EXPECT_EQ("`gorm:\"default:'\\\\'\"`", GoTagLiteral("gorm:\"default:'\\\\'\""));
+  EXPECT_EQ("\"gorm:\\\"default:'a`b'\\\"\"", GoTagLiteral("gorm:\"default:'a`b'\""));
+  EXPECT_EQ("\"gorm:\\\"column:a\\nb\\\"\"", GoTagLiteral("gorm:\"column:a\nb\""));
+  EXPECT_EQ("\"gorm:\\\"column:a\\rb\\\"\"", GoTagLiteral("gorm:\"column:a\rb\""));
+  EXPECT_EQ("\"x\\xff\"", GoTagLiteral("x\xff"));
+  EXPECT_TRUE(RawStringSafe("tab\tand 中文"));
+  EXPECT_FALSE(RawStringSafe(std::string("nul\0", 4)));
+  EXPECT_FALSE(RawStringSafe("\xEF\xBB\xBF"));
+}
+
+TEST(GoSafe, Comments) {
+  const Case line[] = {
+      {"login name", "login name"},
+      {"a\r\nb", "a\r\nb"},                       // line breaks are the caller's business
+      {std::string("n\0u\0l", 5), "nul"},         // NUL dropped
+      {"\xEF\xBB\xBF" "x\xEF\xBB\xBF", "x"},      // byte-order marks dropped
+      {"bad\xff\xfe!", "bad\xEF\xBF\xBD\xEF\xBF\xBD!"},  // each bad byte -> U+FFFD
+      {"*/ stays in a line comment", "*/ stays in a line comment"},
+  };
+  for (const Case& c : line) EXPECT_EQ(c.want, GoCommentText(c.in)) << c.in;
+
+  const Case block[] = {
+      {"CREATE TABLE `t` (a int)", "CREATE TABLE `t` (a int)"},
+      {"COMMENT '*/ x'", "COMMENT '* / x'"},
+      {"**/*/", "** /* /"},
+      {std::string("*\0/", 3), "* /"},  // the pair that dropping the NUL forms is broken too
+  };
+  for (const Case& c : block) {
+    const std::string got = GoBlockCommentText(c.in);
+    EXPECT_EQ(c.want, got) << c.in;
+    EXPECT_EQ(std::string::npos, got.find("*/"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Shared pieces of the generator tests: schema records from JSON fixtures,
+// small builders for schema records in code, file and process helpers.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/view/model/model.h"
+
+namespace mg::gentest {
+
+// A schema record from a JSON fixture. Keys are the record's field names;
+// every key but Name may be left out (Key in KList is the number 1 to 4).
+model::DBInfo SchemaFromJSON(const nlohmann::json& j);
+
+// Builds one column in code: Col("user_id", "int(11)").Null().Idx(3, true, "idx_user").
+struct Col {
+  model::ColumnsInfo c;
+  Col(std::string name, std::string type);
+  Col& Null();
+  Col& Notes(std::string notes);
+  Col& Tavik(std::string t);
+  Col& Idx(int key, bool multi, std::string keyName = "", std::string keyType = "BTREE");
+  Col& FK(std::string table, std::string column);
+  operator model::ColumnsInfo() const { return c; }
+};
+
+model::TabInfo Tab(std::string name, std::string notes, std::vector<model::ColumnsInfo> cols);
+model::DBInfo Schema(std::vector<model::TabInfo> tabs, std::string db = "db", std::string pkg = "model");
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+// Runs a shell command; returns its exit status and what it wrote on
+// standard output and standard error together.
+std::pair<int, std::string> Run(const std::string& command);
+
+// A fresh empty directory below the build directory.
+std::string TempDir(const std::string& name);
+
+// Type-checks the Go files in `dir` as one package with the real Go
+// toolchain (offline), then has vet check that every struct tag reads back
+// through reflect.StructTag (other vet findings are not failures). The ORM's two packages are replaced by small local
+// packages that declare just the types the model file uses (gorm.Model,
+// datatypes.JSON, datatypes.Date). Returns the exit status and output.
+std::pair<int, std::string> GoCheck(const std::string& dir);
+
+}  // namespace mg::gentest
