@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "data/config/dev.h"
+#include "shared/logsink/jsontext.h"
 #include "shared/tools/tools.h"
 
 namespace mg::logsink {
@@ -263,41 +264,6 @@ void SaveError(const std::string& errstring, const std::string& flag) {
 }
 void JSON(const nlohmann::ordered_json& value) { Get().JSON({value}); }
 
-namespace {
-bool hasNonFinite(const nlohmann::ordered_json& v) {
-  if (v.is_number_float()) return !std::isfinite(v.get<double>());
-  if (v.is_structured()) {
-    for (const auto& e : v) {
-      if (hasNonFinite(e)) return true;
-    }
-  }
-  return false;
-}
-}  // namespace
-
-std::string IndentJSON(const nlohmann::ordered_json& value) {
-  // A value the encoder cannot represent (not-a-number, infinities) gives
-  // the empty text.
-  if (hasNonFinite(value)) return {};
-  std::string text;
-  try {
-    text = value.dump(5, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  } catch (const std::exception&) {
-    return {};
-  }
-  // <, > and & can only stand inside JSON strings, so replacing them over the
-  // whole text escapes exactly those inside texts.
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string IndentJSON(const nlohmann::ordered_json& value) { return EncodeJSON(value, 5); }
 
 }  // namespace mg::logsink

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "shared/logsink/jsontext.h"
 #include "shared/logsink/logsink.h"
 
 namespace mg::tools {
@@ -47,32 +48,6 @@ void writeAll(int fd, std::string_view data) {
     }
     data.remove_prefix(static_cast<size_t>(n));
   }
-}
-
-// <, > and & inside JSON texts as \u escapes (they can only occur inside
-// strings, so a plain replacement over the whole text is exact).
-std::string escapeHTML(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-bool hasNonFinite(const nlohmann::json& v) {
-  if (v.is_number_float()) return !std::isfinite(v.get<double>());
-  if (v.is_structured()) {
-    for (const auto& e : v) {
-      if (hasNonFinite(e)) return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -112,14 +87,7 @@ std::string AsString(const std::tm& v) {
   return std::string(buf, n);
 }
 
-std::string AsString(const nlohmann::json& v) {
-  if (hasNonFinite(v)) return {};
-  try {
-    return escapeHTML(v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::string AsString(const nlohmann::json& v) { return logsink::EncodeJSON(v, -1); }
 
 bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear) {
   (void)BuildDir(fname);

@@ -6,9 +6,8 @@
 #include "data/config/config.h"
 
 namespace mg::model {
-namespace {
 
-bool EqualFoldASCII(const std::string& a, const std::string& b) {
+bool EqualFoldASCII(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]);
@@ -19,6 +18,8 @@ bool EqualFoldASCII(const std::string& a, const std::string& b) {
   }
   return true;
 }
+
+namespace {
 
 constexpr std::array<const char*, 4> kBaseColumns = {"id", "created_at", "updated_at", "deleted_at"};
 

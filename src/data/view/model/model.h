@@ -3,6 +3,7 @@
 // generator, and the reader interface IModel.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mg::model {
@@ -79,6 +80,24 @@ inline constexpr const char* kBaseModelType = "gorm.Model";
 // reader then builds only those columns and puts BaseModelColumn() first.
 // Otherwise `kept` holds every index and the result is false.
 bool FoldBaseModel(const std::vector<std::string>& names, std::vector<size_t>& kept);
+// FoldBaseModel applied to a reader's own column rows: drops the four
+// base-model rows in place and says whether the reader must put
+// BaseModelColumn() first.
+template <typename Row, typename NameOf>
+bool FoldBaseModelRows(std::vector<Row>& rows, NameOf nameOf) {
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  for (const auto& r : rows) names.push_back(nameOf(r));
+  std::vector<size_t> kept;
+  if (!FoldBaseModel(names, kept)) return false;
+  std::vector<Row> rest;
+  rest.reserve(kept.size());
+  for (size_t i : kept) rest.push_back(std::move(rows[i]));
+  rows = std::move(rest);
+  return true;
+}
+// Equality with ASCII letters compared without regard to case.
+bool EqualFoldASCII(std::string_view a, std::string_view b);
 // The pseudo column that stands for the four base-model columns.
 ColumnsInfo BaseModelColumn();
 // True for the pseudo column: Type equals "gorm.Model" ignoring case.

@@ -62,17 +62,6 @@ bool matchTag(const RE2& re, const std::string& text, std::string& value, std::s
   return true;
 }
 
-bool equalFoldASCII(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -91,16 +80,7 @@ void ReportStatementError(const errors::Error& err) {
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
 
 bool filterModel(std::vector<genColumns>& rows) {
-  std::vector<std::string> names;
-  names.reserve(rows.size());
-  for (const auto& r : rows) names.push_back(r.Field);
-  std::vector<size_t> kept;
-  if (!model::FoldBaseModel(names, kept)) return false;
-  std::vector<genColumns> rest;
-  rest.reserve(kept.size());
-  for (size_t i : kept) rest.push_back(std::move(rows[i]));
-  rows = std::move(rest);
-  return true;
+  return model::FoldBaseModelRows(rows, [](const genColumns& r) -> const std::string& { return r.Field; });
 }
 
 bool FixElementTag(model::ColumnsInfo& column, const std::string& text) {
@@ -145,7 +125,7 @@ void FixNotes(model::ColumnsInfo& column, const std::string& comment) {
 void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName,
                    std::vector<model::ForeignKey>& out) {
   for (const auto& r : rows) {
-    if (equalFoldASCII(r.ColumnName, columnName)) out.push_back({r.ReferencedTableName, r.ReferencedColumnName});
+    if (model::EqualFoldASCII(r.ColumnName, columnName)) out.push_back({r.ReferencedTableName, r.ReferencedColumnName});
   }
 }
 
@@ -270,7 +250,7 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
           kl.Key = model::ColumnsKeyIndex;
           kl.Multi = true;
           kl.KeyName = k.KeyName;
-        } else if (equalFoldASCII(k.KeyName, "PRIMARY")) {
+        } else if (model::EqualFoldASCII(k.KeyName, "PRIMARY")) {
           kl.Key = model::ColumnsKeyPrimary;
           kl.Multi = n > 1;
         } else {
@@ -282,7 +262,7 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
         tmp.Index.push_back(std::move(kl));
       }
     }
-    tmp.IsNull = equalFoldASCII(v.Null, "YES");
+    tmp.IsNull = model::EqualFoldASCII(v.Null, "YES");
     fixForeignKey(foreignKeys, tmp.Name, tmp.ForeignKeyList);
     el.push_back(std::move(tmp));
   }

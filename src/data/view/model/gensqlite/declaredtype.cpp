@@ -60,17 +60,6 @@ std::vector<Token> tokenize(const std::string& s) {
   return out;
 }
 
-bool equalFoldASCII(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Table constraints start with one of these words; a column of that name
 // would have to be quoted.
@@ -78,7 +67,7 @@ bool startsTableConstraint(const Token& t) {
   static constexpr std::array<const char*, 5> kWords = {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"};
   if (t.kind != Token::Word) return false;
   for (const char* w : kWords) {
-    if (equalFoldASCII(t.text, w)) return true;
+    if (model::EqualFoldASCII(t.text, w)) return true;
   }
   return false;
 }
@@ -128,13 +117,13 @@ std::string DeclaredType(const std::string& pragmaType, const std::string& colum
   if (it == written.end()) {
     // SQLite compares column names without regard to ASCII case.
     for (auto w = written.begin(); w != written.end(); ++w) {
-      if (equalFoldASCII(w->first, column)) {
+      if (model::EqualFoldASCII(w->first, column)) {
         it = w;
         break;
       }
     }
   }
-  if (it != written.end() && equalFoldASCII(it->second, pragmaType)) return it->second;
+  if (it != written.end() && model::EqualFoldASCII(it->second, pragmaType)) return it->second;
   return pragmaType;
 }
 

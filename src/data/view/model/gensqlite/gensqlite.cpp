@@ -18,12 +18,6 @@ constexpr const char* kTables = "SELECT name FROM sqlite_master WHERE type='tabl
 constexpr const char* kCreateSQL = "SELECT tbl_name, sql FROM sqlite_master WHERE type='table' AND name=?";
 constexpr const char* kCreateTextOnly = "SELECT sql FROM sqlite_master WHERE type='table' AND name=?";
 
-bool equalFoldASCII(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
-}
 
 bool hasStandardType(const std::vector<genColumns>& rows) {
   return std::any_of(rows.begin(), rows.end(), [](const genColumns& r) {
@@ -35,16 +29,7 @@ bool hasStandardType(const std::vector<genColumns>& rows) {
 }  // namespace
 
 bool filterModel(std::vector<genColumns>& rows) {
-  std::vector<std::string> names;
-  names.reserve(rows.size());
-  for (const auto& r : rows) names.push_back(r.Name);
-  std::vector<size_t> kept;
-  if (!model::FoldBaseModel(names, kept)) return false;
-  std::vector<genColumns> rest;
-  rest.reserve(kept.size());
-  for (size_t i : kept) rest.push_back(std::move(rows[i]));
-  rows = std::move(rest);
-  return true;
+  return model::FoldBaseModelRows(rows, [](const genColumns& r) -> const std::string& { return r.Name; });
 }
 
 std::string sqliteModel::GetPkgName() { return model::PackageNameFromOutDir(config::GetOutDir()); }
@@ -87,7 +72,7 @@ std::map<std::string, std::string> sqliteModel::getTables(sqldb::DB& db) {
   for (size_t r = 0; r < res.rows.size(); ++r) {
     const auto& row = res.rows[r];
     if (row.empty() || !row[0]) continue;
-    if (equalFoldASCII(*row[0], "sqlite_sequence")) continue;
+    if (model::EqualFoldASCII(*row[0], "sqlite_sequence")) continue;
     tbDesc[*row[0]] = "";
   }
   return tbDesc;
