@@ -161,7 +161,10 @@ std::string FormatStack(const StackTrace& st, char verb, bool plus, bool sharp) 
   }
   if (verb == 'v' && plus) {
     std::string out;
-    for (const auto& f : st) out += "\n" + FormatFrame(f, 'v', true);
+    for (const auto& f : st) {
+      out += '\n';
+      out += FormatFrame(f, 'v', true);
+    }
     return out;
   }
   if (verb == 's' || verb == 'v') {
@@ -205,7 +208,9 @@ std::string CurrentStackText(int skip) {
     out += info.function.empty() ? fmt::format("0x{:x}", f.pc) : info.function;
     out += "\n\t";
     out += info.file.empty() ? "unknown" : info.file;
-    out += ":" + std::to_string(info.line) + "\n";
+    out += ':';
+    out += std::to_string(info.line);
+    out += '\n';
   }
   return out;
 }

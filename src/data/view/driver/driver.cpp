@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/config/config.h"
+#include "data/dlg/dlg.h"
 #include "data/view/driver/runprog.h"
 #include "data/view/model/gen.h"
 #include "data/view/model/genmysql/genmysql.h"
@@ -26,8 +27,9 @@ model::IModel* readerFor(int64_t type) {
 
 int Execute() {
   if (config::GetIsGUI()) {
-    std::fputs("modelgen: the terminal interface is not built yet\n", stderr);
-    return 1;
+    // The terminal interface runs until the user leaves it with Ctrl+C.
+    dlg::WinMain();
+    return 0;
   }
   showCmd();
   return 0;

@@ -1,0 +1,162 @@
+// The actions behind the main window's bindings: the Run action, the list of
+// record types with its selection moves, the coloured preview, the copy to
+// the clipboard with its confirmation box, and About.
+#include <algorithm>
+
+#include "buildinfo.h"
+#include "data/config/config.h"
+#include "data/dlg/dlg.h"
+#include "data/dlg/extprog.h"
+#include "data/view/driver/runprog.h"
+#include "data/view/model/gen.h"
+#include "data/view/model/genmysql/genmysql.h"
+#include "data/view/model/gensqlite/gensqlite.h"
+#include "shared/logsink/logsink.h"
+#include "shared/tools/tools.h"
+
+namespace mg::dlg {
+namespace {
+
+using term::Error;
+using term::Gui;
+using term::View;
+
+// The schema reader of a database kind, or nullptr when there is none.
+model::IModel* readerFor(std::int64_t type) {
+  switch (type) {
+    case 0: return &genmysql::MySQLModel;
+    case 1: return &gensqlite::SQLiteModel;
+    default: return nullptr;
+  }
+}
+
+// The list panel: the view the event came with, else the one by name.
+View* listView(Gui& g, View* v) {
+  if (v && v->Name() == "list") return v;
+  return g.GetView("list").first;
+}
+
+}  // namespace
+
+// ---- Run ---------------------------------------------------------------------
+
+Error enterRun(Gui& g, View* v) {
+  generate(g, v);
+  return Error();
+}
+
+void generate(Gui& g, View* v) {
+  (void)setlog(g, "run .... ing");
+  model::IModel* reader = readerFor(config::GetDBInfo().Type);
+  if (reader == nullptr) {
+    logsink::Error("modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) ");
+    return;
+  }
+  model::GenerateResult result = model::Generate(reader->GenModel());
+
+  (void)addlog(g, "\n \x1b[32;7m 开 始 : begin \x1b[0m\n");
+  for (const auto& file : result.out) {
+    const std::string path = config::GetOutDir() + "/" + file.FileName;
+    tools::WriteFile(path, {file.FileCtx}, true);
+    (void)addlog(g, " formatting differs from goimport's:");
+    (void)addlog(g, " " + driver::RunCapture("goimports", {"-l", "-w", path}));
+  }
+  (void)addlog(g, "\x1b[32;7m 所 有 已 完 成 :  ALL completed!! \x1b[0m\n");
+
+  State().gPkg = result.m.GetPackage();
+  (void)buildList(g, v);
+}
+
+// ---- list and preview --------------------------------------------------------
+
+Error buildList(Gui& g, View*) {
+  View* list = g.GetView("list").first;
+  if (!list) return Error();
+  list->Clear();
+  for (const auto& st : State().gPkg.Structs) list->Write(st.Name + "\n");
+  return Error();
+}
+
+Error listDown(Gui& g, View* v) {
+  View* list = listView(g, v);
+  if (!list) return Error();
+  const term::Point cur = list->Cursor();
+  const term::Point org = list->Origin();
+  const auto count = static_cast<std::int64_t>(State().gPkg.Structs.size());
+  if (org.y + cur.y >= count - 1) return Error();
+  if (list->SetCursor(cur.x, cur.y + 1)) (void)list->SetOrigin(org.x, org.y + 1);
+  return Error();
+}
+
+Error listUp(Gui& g, View* v) {
+  View* list = listView(g, v);
+  if (!list) return Error();
+  const term::Point cur = list->Cursor();
+  const term::Point org = list->Origin();
+  if (list->SetCursor(cur.x, cur.y - 1) && org.y > 0) (void)list->SetOrigin(org.x, org.y - 1);
+  return Error();
+}
+
+Error showStruct(Gui& g, View* v) {
+  std::string name;
+  if (View* list = listView(g, v)) name = list->Line(list->Origin().y + list->Cursor().y).first;
+
+  std::vector<std::string> colored, plain;
+  const auto& structs = State().gPkg.Structs;
+  auto it = std::find_if(structs.begin(), structs.end(), [&](const auto& st) { return st.Name == name; });
+  if (it != structs.end()) {
+    colored = it->GeneratesColor();
+    plain = it->Generates();
+  }
+
+  (void)setlog(g, "\n\n\n");
+  for (const auto& line : colored) (void)addlog(g, line);
+
+  std::string text;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i) text += "\n";
+    text += plain[i];
+  }
+  State().copyInfo = std::move(text);
+  return Error();
+}
+
+// ---- clipboard and about -----------------------------------------------------
+
+void showBox(Gui& g, const std::string& text, bool red, std::function<void(Gui&, View*)> then) {
+  const std::int64_t q = division(g.Size().x, uiPart[0]);
+  auto box = widgets::NewModal(g, q + 5, 10, q + 35);
+  if (red) box->SetTextColor(term::ColorRed);
+  box->SetText(text);
+  // The state keeps the box while it is shown; its button's handler only
+  // refers to it, so nothing owns itself.
+  std::weak_ptr<widgets::Modal> weak = box;
+  term::Handler ok = [weak, then](Gui& g, View* v) {
+    if (auto shown = weak.lock()) {
+      shown->Close();
+      std::erase(State().boxes, shown);
+      if (then) then(g, v);
+    }
+    return Error();
+  };
+  box->AddButton("ok", "OK", term::KeyEnter, ok)->AddHandler(term::KeyMouseLeft, ok);
+  State().boxes.push_back(box);
+  box->Draw();
+}
+
+Error enterClipboard(Gui& g, View*) {
+  // A failed copy is not reported: the box confirms in every case.
+  (void)WriteClipboard(State().copyInfo);
+  g.mouse = true;
+  showBox(g, "copy success \n 已 复 制 到 剪 切 板 ", true);
+  return Error();
+}
+
+Error about(Gui&, View*) {
+  openURL(build::kHomeURL);
+  return Error();
+}
+
+void openURL(const std::string& address) { (void)StartDetached("xdg-open", {address}); }
+
+}  // namespace mg::dlg
