@@ -157,6 +157,6 @@ Error about(Gui&, View*) {
   return Error();
 }
 
-void openURL(const std::string& address) { (void)StartDetached("xdg-open", {address}); }
+void openURL(const std::string& address) { (void)OpenAddress(address); }
 
 }  // namespace mg::dlg

@@ -1,11 +1,16 @@
 #include "data/view/driver/runprog.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 extern char** environ;
 
@@ -22,23 +27,36 @@ struct Fd {
   }
 };
 
-struct SpawnActions {
-  posix_spawn_file_actions_t a;
-  SpawnActions() { posix_spawn_file_actions_init(&a); }
-  ~SpawnActions() { posix_spawn_file_actions_destroy(&a); }
+// Where a child's standard stream goes: /dev/null or one of our descriptors.
+struct Stream {
+  int fd = -1;  // -1: /dev/null
 };
 
-}  // namespace
+// Starts the program with the three standard streams set as given. The child
+// starts with SIGPIPE at its default even while we ignore it.
+std::optional<pid_t> spawn(const std::string& program, const std::vector<std::string>& args, Stream in,
+                           Stream out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  sigset_t def;
+  sigemptyset(&def);
+  sigaddset(&def, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &def);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
-std::string RunCapture(const std::string& program, const std::vector<std::string>& args) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-  Fd readEnd{fds[0]}, writeEnd{fds[1]};
-
-  SpawnActions actions;
-  posix_spawn_file_actions_addopen(&actions.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions.a, writeEnd.fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions.a, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (in.fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, in.fd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  if (out.fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out.fd, STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -46,7 +64,49 @@ std::string RunCapture(const std::string& program, const std::vector<std::string
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), &actions.a, nullptr, argv.data(), environ) != 0) return {};
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  return pid;
+}
+
+// Waits for the child; its exit status, or -1 when it did not exit normally.
+int wait(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Ignores SIGPIPE while it lives, so a child that exits without reading
+// turns a write into EPIPE instead of ending the program.
+struct IgnoreSigpipe {
+  struct sigaction old {};
+  IgnoreSigpipe() {
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    sigaction(SIGPIPE, &ign, &old);
+  }
+  ~IgnoreSigpipe() { sigaction(SIGPIPE, &old, nullptr); }
+};
+
+// Children started by StartDetached that have not been reaped yet.
+std::vector<pid_t>& detached() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+}  // namespace
+
+std::string RunCapture(const std::string& program, const std::vector<std::string>& args) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  Fd readEnd{fds[0]}, writeEnd{fds[1]};
+  const auto pid = spawn(program, args, Stream{}, Stream{writeEnd.fd});
+  if (!pid) return {};
   writeEnd.reset();
 
   std::string out;
@@ -62,10 +122,66 @@ std::string RunCapture(const std::string& program, const std::vector<std::string
     }
   }
   readEnd.reset();
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  (void)wait(*pid);
   return out;
+}
+
+bool RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  Fd readEnd{fds[0]}, writeEnd{fds[1]};
+  const auto pid = spawn(program, args, Stream{readEnd.fd}, Stream{});
+  if (!pid) return false;
+  readEnd.reset();
+
+  bool written = true;
+  {
+    IgnoreSigpipe guard;
+    size_t off = 0;
+    while (off < input.size()) {
+      ssize_t n = ::write(writeEnd.fd, input.data() + off, input.size() - off);
+      if (n > 0) {
+        off += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        written = false;
+        break;
+      }
+    }
+    writeEnd.reset();
+  }
+  return wait(*pid) == 0 && written;
+}
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& args) {
+  std::erase_if(detached(), [](pid_t pid) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
+  const auto pid = spawn(program, args, Stream{}, Stream{});
+  if (!pid) return false;
+  detached().push_back(*pid);
+  return true;
+}
+
+std::string FindInPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  const char* env = std::getenv("PATH");
+  std::string_view path = env ? env : "";
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(':', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view dir = path.substr(start, end - start);
+    start = end + 1;
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate.push_back('/');
+    candidate.append(name);
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
 }
 
 }  // namespace mg::driver
