@@ -225,6 +225,23 @@ TEST_F(DialogSettingsForm, PortErrorKeepsTheFormOpenAndWritesNothing) {
   EXPECT_EQ(ReadFile(dir + "/config.yml"), original);
 }
 
+TEST_F(DialogSettingsForm, SaveThatCannotWriteSaysSoAndKeepsTheForm) {
+  // config.yml replaced by a folder: the file cannot be opened for writing.
+  fs::remove(dir + "/config.yml");
+  fs::create_directory(dir + "/config.yml");
+  OpenForm();
+  Next(1);
+  Type("new.");
+  ClickSave();
+
+  EXPECT_EQ(Text("textArea"), "save " + dir + "/config.yml failed\n");
+  EXPECT_EQ(View("textArea")->fgColor, term::ColorRed);
+  EXPECT_EQ(config::Raw().DB.Host, "new.loaded.example");  // the record holds the entries
+  ASSERT_FALSE(Press(term::KeyEnter));
+  EXPECT_FALSE(Exists("modal"));
+  EXPECT_TRUE(State().form);
+}
+
 TEST_F(DialogSettingsForm, EscClosesTheFormButNotTheBox) {
   OpenForm();
   Next(2);

@@ -472,8 +472,9 @@ errors::Error InitFile(const std::string& filename) {
 
 errors::Error SaveToFile() {
   std::string text = ToYAML(_map);
-  // The writer's own result is not passed on: an open failure is logged there.
-  tools::WriteFile(configPath, {text}, true);
+  // The writer logs and files the open error itself; the caller still learns
+  // that nothing was saved, so it never reports a failed save as a success.
+  if (!tools::WriteFile(configPath, {text}, true)) return errors::New("save " + configPath + " failed");
   return {};
 }
 

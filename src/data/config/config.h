@@ -55,7 +55,8 @@ void Init();
 
 // Reads the file and overlays it on the record (see the reading rules).
 errors::Error InitFile(const std::string& filename);
-// Writes the whole record to the chosen config.yml path.
+// Writes the whole record to the chosen config.yml path; an error when the
+// file could not be written (the writer has logged why).
 errors::Error SaveToFile();
 // The YAML text SaveToFile writes (LF line ends, ending in LF).
 std::string ToYAML(const Config& cfg);

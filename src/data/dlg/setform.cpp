@@ -166,7 +166,12 @@ Error buttonSave(Gui& g, View*) {
   config::SetDBTag(choice("db_tag"));
   config::SetLG(choice("language"));
 
-  (void)config::SaveToFile();
+  // A file that cannot be written is reported like a bad port: the red box,
+  // then back to the form, whose entries are kept (the record holds them).
+  if (const errors::Error err = config::SaveToFile()) {
+    showBox(g, err.Message(), true, [](Gui&, View*) { refocusForm(); });
+    return Error();
+  }
   showBox(g, "save success", false, [](Gui& g, View* v) { (void)buttonCancel(g, v); });
   return Error();
 }
