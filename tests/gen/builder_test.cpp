@@ -144,11 +144,13 @@ TEST_F(Builder, RelationFields) {
       {"UserID", "int", "column:user_id;type:int(11);not null", "userId", ""},
       {"User", "User", "joinForeignKey:user_id;foreignKey:id", "userList", "users"},
       {"UserList", "[]User", "joinForeignKey:user_id;foreignKey:name", "userList", "users"},
-      {"USER", "USER", "joinForeignKey:user_id;foreignKey:ID", "uSERList", "users"},  // table found ignoring case
+      // Table found ignoring case: the type is that table's record type.
+      {"USER", "User", "joinForeignKey:user_id;foreignKey:ID", "uSERList", "users"},
       {"AccountID", "int", "column:account_id;type:int(11);not null", "accountId", ""},
       {"Account", "Account", "joinForeignKey:account_id;foreignKey:id", "accountList", "accounts,of users"},
       {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:created_at", "accountList", "accounts,of users"},
-      {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:owner", "accountList", "accounts,of users"},
+      // A second list relation to the same table: "_" goes onto the name.
+      {"Account_List", "[]Account", "joinForeignKey:account_id;foreignKey:owner", "accountList", "accounts,of users"},
   };
   ASSERT_EQ(want.size(), em.size());
   for (size_t i = 0; i < want.size(); ++i) {
@@ -228,10 +230,11 @@ TEST_F(Builder, ColumnsKeyMultiFoldsNonASCIINames) {
   EXPECT_FALSE(m.getColumnsKeyMulti("\xC3\xA4rge", "\xC3\xBC").isFind);
 }
 
-TEST_F(Builder, FirstNameWinsInTheRecordBlock) {
-  // Two relations to the same one-row target, and a column field named like
-  // a relation: the block keeps the first of each name; the column-name
-  // variable lists every column.
+TEST_F(Builder, CollidingFieldsAreRenamedAndKeepTheirColumns) {
+  // A column field named like a relation, two relations to the same one-row
+  // target, two columns with one field name: the column fields come first,
+  // later names get "_"; every field is in the record block, and tags and
+  // the column-name variable keep the database names.
   config::Raw().IsTableName = true;
   const auto result = model::Generate(Schema({
       Tab("a", "", {Col("user", "varchar(9)"), Col("x", "int(11)").FK("user", "id"), Col("y", "int(11)").FK("user", "id"),
@@ -240,11 +243,96 @@ TEST_F(Builder, FirstNameWinsInTheRecordBlock) {
   }));
   const std::string& text = result.out.at(0).FileCtx;
   const std::string block = text.substr(0, text.find("}\t\t\n"));
-  EXPECT_NE(std::string::npos, block.find("\nUser\tstring\t"));
-  EXPECT_EQ(std::string::npos, block.find("\nUser\tUser\t"));
-  EXPECT_NE(std::string::npos, block.find("\nUserID\tint\t`gorm:\"column:user_id;"));
-  EXPECT_EQ(std::string::npos, block.find("column:userId"));
-  EXPECT_NE(std::string::npos, text.find("\t\tUserID:\"user_id\",  \n\t\tUserID:\"userId\",  "));
+  for (const char* line : {"\nUser\tstring\t`gorm:\"column:user;", "\nUser_\tUser\t`gorm:\"joinForeignKey:x;",
+                           "\nUser__\tUser\t`gorm:\"joinForeignKey:y;", "\nUserID\tint\t`gorm:\"column:user_id;",
+                           "\nUserID_\tint\t`gorm:\"column:userId;"}) {
+    EXPECT_NE(std::string::npos, block.find(line)) << line;
+  }
+  EXPECT_NE(std::string::npos, text.find("\t\tUserID:\"user_id\",  \n\t\tUserID_:\"userId\",  "));
+}
+
+// Record type names and field names (relation fields included) of every
+// table, e.g. "UserMgr_: ID Name".
+std::vector<std::string> Declared(const model::DBInfo& info) {
+  model::Model_ m(info);
+  std::vector<std::string> out;
+  for (const auto& st : m.GetPackage().Structs) {
+    std::string s = st.Name + ":";
+    for (const auto& e : st.Em) s += " " + (e.Name.empty() ? std::string("<base>") : e.Name);
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(Builder, NamesThatMeetGetUnderscores) {
+  model::ColumnsInfo base;
+  base.Type = "gorm.Model";
+  struct Case {
+    const char* what;
+    bool tableName, outFunc;
+    model::DBInfo schema;
+    std::vector<std::string> want;
+  };
+  const std::vector<Case> cases = {
+      {"a field named like the TableName method", true, false,
+       Schema({Tab("t", "", {Col("table_name", "text"), Col("name", "text")})}), {"T: TableName_ Name"}},
+      {"no TableName method, no collision", false, false,
+       Schema({Tab("t", "", {Col("table_name", "text")})}), {"T: TableName"}},
+      {"the base file's declarations", false, true,
+       Schema({Tab("base", "", {}), Tab("close_related", "", {}), Tab("open_related", "", {}), Tab("option", "", {}),
+               Tab("option_func", "", {})}),
+       {"Base_:", "CloseRelated_:", "OpenRelated_:", "Option_:", "OptionFunc:"}},
+      {"without data-access files they are free", false, false,
+       Schema({Tab("base", "", {}), Tab("option", "", {})}), {"Base:", "Option:"}},
+      {"a record type named like another table's constructor", false, true,
+       Schema({Tab("user", "", {}), Tab("user_mgr", "", {})}), {"User:", "UserMgr_:"}},
+      {"the constructor is claimed by the first table", false, true,
+       Schema({Tab("UserMgr", "", {}), Tab("user", "", {})}), {"UserMgr:", "User_:"}},
+      {"a record type named like another table's column-name variable", true, false,
+       Schema({Tab("user", "", {}), Tab("user_columns", "", {})}), {"User:", "UserColumns_:"}},
+      {"two tables, one type name", false, false,
+       Schema({Tab("order item", "", {}), Tab("order-item", "", {}), Tab("userId", "", {}), Tab("user_id", "", {}),
+               Tab("user_id_", "", {})}),
+       {"Order_item:", "Order_item_:", "UserID:", "UserID_:", "UserID__:"}},
+      {"two columns, one field name", false, false,
+       Schema({Tab("t", "", {Col("user_id", "int"), Col("userId", "int"), Col("user id", "int"), Col("user-id", "int")})}),
+       {"T: UserID UserID_ User_id User_id_"}},
+      {"the embedded base model's fields", true, false,
+       Schema({Tab("t", "", {base, Col("model", "int"), Col("i_d", "int"), Col("createdAt", "int"), Col("kind", "int")})}),
+       {"T: <base> Model_ ID_ CreatedAt_ Kind"}},
+      {"ordinary names stay", true, true,
+       Schema({Tab("order_item", "", {Col("order_id", "int"), Col("qty", "int")}), Tab("user", "", {Col("id", "int")})}),
+       {"OrderItem: OrderID Qty", "User: ID"}},
+  };
+  for (const auto& c : cases) {
+    config::Raw().IsTableName = c.tableName;
+    config::Raw().IsOutFunc = c.outFunc;
+    EXPECT_EQ(c.want, Declared(c.schema)) << c.what;
+  }
+}
+
+TEST_F(Builder, RelationsNameTheRenamedRecordType) {
+  // userId and user_id both give UserID; a relation to each names the
+  // record type of the table it resolves to, and relation fields meeting a
+  // column field or each other get "_".
+  config::Raw().IsForeignKey = true;
+  config::Raw().IsTableName = true;
+  const auto info = Schema({
+      Tab("a", "", {Col("user_id", "int").FK("user_id", "id").FK("userId", "id").FK("userId", "k"),
+                    Col("table_name", "int").FK("table_name", "id")}),
+      Tab("table_name", "", {Col("id", "int").Idx(1, false)}),
+      Tab("userId", "", {Col("id", "int").Idx(1, false), Col("k", "int")}),
+      Tab("user_id", "", {Col("id", "int").Idx(1, false)}),
+  });
+  model::Model_ m(info);
+  const auto pkg = m.GetPackage();
+  std::vector<std::string> got;
+  for (const auto& e : pkg.Structs.at(0).Em) got.push_back(e.Name + " " + e.Type);
+  EXPECT_EQ((std::vector<std::string>{"UserID int", "UserID_ UserID_", "UserID__ UserID", "UserIDList []UserID",
+                                      "TableName_ int", "TableName__ TableName"}),
+            got);
+  EXPECT_EQ("UserID", pkg.Structs.at(2).Name);
+  EXPECT_EQ("UserID_", pkg.Structs.at(3).Name);
 }
 
 TEST_F(Builder, CommentsAndBaseModel) {

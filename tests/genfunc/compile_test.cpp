@@ -5,7 +5,9 @@
 // are written as the file writer leaves them, formatted by the real gofmt,
 // then built, vetted and tested with the real Go tool chain against a
 // stand-in of the ORM's API (tests/genfunc/gomod), offline. The Go test
-// gocheck/behaviour_test.go checks what the generated managers do.
+// gocheck/behaviour_test.go checks what the generated managers do. The same
+// holds for gocheck-names/schema.json, whose names meet each other and the
+// fixed declarations; gocheck-names/names_test.go checks the names given.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,18 +30,21 @@ const fs::path kFixtures = fs::path(MG_SOURCE_DIR) / "tests" / "genfunc";
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-TEST(GenfuncPackage, FormatsBuildsVetsAndBehaves) {
+// Generates the package of fixture folder `name` (config.yml, schema.json),
+// expecting `files` output files, and formats, builds, vets and tests it
+// together with the folder's Go test file `goTest`.
+void FormatBuildVetAndTest(const std::string& name, size_t files, const std::string& goTest) {
   config::ResetForTest();
   namecase::Init();
   cnf::Init();
-  const auto err = config::InitFile((kFixtures / "gocheck" / "config.yml").string());
+  const auto err = config::InitFile((kFixtures / name / "config.yml").string());
   ASSERT_TRUE(err.empty()) << err.Message();
   const auto schema =
-      gentest::SchemaFromJSON(nlohmann::json::parse(gentest::ReadFile((kFixtures / "gocheck" / "schema.json").string())));
+      gentest::SchemaFromJSON(nlohmann::json::parse(gentest::ReadFile((kFixtures / name / "schema.json").string())));
   const auto result = model::Generate(schema);
-  ASSERT_EQ(5u, result.out.size());  // model file, base file, three tables
+  ASSERT_EQ(files, result.out.size());
 
-  const fs::path root = fs::path(MG_BINARY_DIR) / "tests" / "genfunc" / ("gocheck-" + std::to_string(getpid()));
+  const fs::path root = fs::path(MG_BINARY_DIR) / "tests" / "genfunc" / (name + "-" + std::to_string(getpid()));
   fs::remove_all(root);
   const fs::path pkg = root / "src" / "model";
   fs::create_directories(pkg);
@@ -48,7 +53,7 @@ TEST(GenfuncPackage, FormatsBuildsVetsAndBehaves) {
     const auto [status, output] = gentest::Run("gofmt -l -w " + Quoted(pkg / f.FileName));
     ASSERT_EQ(0, status) << f.FileName << ":\n" << output;
   }
-  fs::copy_file(kFixtures / "gocheck" / "behaviour_test.go", pkg / "behaviour_test.go");
+  fs::copy_file(kFixtures / name / goTest, pkg / goTest);
   gentest::WriteFile((root / "src" / "go.mod").string(),
                      "module example.com/gocheck\n\ngo 1.19\n\n"
                      "require (\n\t" + std::string(build::kGormImport) + " v1.25.0\n\t" +
@@ -68,10 +73,18 @@ TEST(GenfuncPackage, FormatsBuildsVetsAndBehaves) {
     const auto [status, output] = gentest::Run(env + step);
     ASSERT_EQ(0, status) << step << ":\n" << output;
   }
-  if (!HasFailure()) {
+  if (!testing::Test::HasFailure()) {
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
+}
+
+TEST(GenfuncPackage, FormatsBuildsVetsAndBehaves) {
+  FormatBuildVetAndTest("gocheck", 5, "behaviour_test.go");  // model file, base file, three tables
+}
+
+TEST(GenfuncPackage, NamesThatMeetStillBuild) {
+  FormatBuildVetAndTest("gocheck-names", 17, "names_test.go");  // model file, base file, fifteen tables
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the templates call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ class GenfuncRecords : public testing::Test {
   genfunc::funDef Def(const model::DBInfo& info, size_t index = 0) {
     model::Model_ m(info);
     pkg = genstruct::GenPackage{};
-    return model::genFunDef(m, info.TabList.at(index), pkg);
+    return model::genFunDef(m, index, pkg);
   }
 
   genstruct::GenPackage pkg;
@@ -206,6 +208,8 @@ TEST_F(GenfuncRecords, CapLowercase) {
       // names the generated functions declare themselves
       {"Result", "_result"}, {"Results", "_results"}, {"Err", "_err"}, {"Obj", "_obj"}, {"O", "_o"},
       {"Options", "_options"}, {"OptionFunc", "_optionFunc"}, {"Gorm", "_gorm"},
+      // predeclared names the relation-loading block uses
+      {"Nil", "_nil"}, {"Len", "_len"},
       // not reserved: only whole names count
       {"ResultCode", "resultCode"}, {"Types", "types"},
   };
@@ -250,6 +254,73 @@ TEST_F(GenfuncRecords, BuildFListGroupsByName) {
   EXPECT_EQ((std::vector<std::string>{"2 b:x,z", "2 a:y", "2 B:w"}), Keys(list));
   EXPECT_EQ("string", list[0].Kem[1].Type);
   EXPECT_EQ("Z", list[0].Kem[1].ColStructName);
+}
+
+TEST_F(GenfuncRecords, NamesAreTheModelFilesNames) {
+  // The data-access code names record types, fields and relation fields
+  // exactly as the model file declares them, renamed ones included.
+  config::Raw().IsTableName = true;
+  const auto info = Schema({
+      Tab("base", "", {Col("id", "int").Idx(1, false)}),
+      Tab("user", "", {Col("id", "int").Idx(1, false)}),
+      Tab("user_mgr", "",
+          {Col("user_id", "int").Idx(3, true, "i").FK("user", "id"), Col("userId", "int").Idx(3, true, "i").FK("user", "id"),
+           Col("user", "int"), Col("table_name", "int").FK("user", "id")}),
+  });
+  model::Model_ m(info);
+  const auto modelPkg = m.GetPackage();
+  std::vector<std::string> structs;
+  for (size_t t = 0; t < info.TabList.size(); ++t) {
+    const auto& st = modelPkg.Structs.at(t);
+    structs.push_back(st.Name);
+    std::vector<std::string> columnFields, relationFields;
+    for (const auto& e : st.Em) (e.ColumnName.empty() ? relationFields : columnFields).push_back(e.Name);
+    const auto def = model::genFunDef(m, t, pkg);
+    EXPECT_EQ(st.Name, def.StructName);
+    std::vector<std::string> em, preload;
+    for (const auto& e : def.Em) em.push_back(e.ColStructName);
+    for (const auto& p : def.PreloadList) preload.push_back(p.ForeignkeyStructName + (p.IsMulti ? "List" : ""));
+    EXPECT_EQ(columnFields, em) << st.Name;
+    EXPECT_EQ(relationFields, preload) << st.Name;
+    for (const auto& key : def.Index) {
+      for (const auto& k : key.Kem) EXPECT_NE(columnFields.end(), std::find(columnFields.begin(), columnFields.end(), k.ColStructName));
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"Base_", "User", "UserMgr_"}), structs);
+  const auto def = model::genFunDef(m, 2, pkg);
+  std::vector<std::string> em;
+  for (const auto& e : def.Em) em.push_back(e.ColStructName);
+  EXPECT_EQ((std::vector<std::string>{"UserID", "UserID_", "User", "TableName_"}), em);
+  ASSERT_EQ(3u, def.PreloadList.size());
+  EXPECT_EQ("User_", def.PreloadList[0].ForeignkeyStructName);
+  EXPECT_EQ("TableName_", def.PreloadList[2].ColStructName);
+  EXPECT_EQ("UserID_", def.Index.at(0).Kem.at(1).ColStructName);
+}
+
+TEST_F(GenfuncRecords, MethodsAndParametersOfOneManagerDiffer) {
+  // idx_user and idxUser give one fetch name, as do uq_a and uqA; ABC and
+  // abc give one parameter name; nil and len would hide what the
+  // relation-loading block uses.
+  const auto def = Def(Schema({Tab("t", "",
+                                   {Col("ABC", "int").Idx(3, true, "idx_user").Idx(2, false, "uq_a"),
+                                    Col("abc", "int").Idx(3, true, "idx_user").Idx(3, true, "idxUser").Idx(2, false, "uqA"),
+                                    Col("nil", "int").Idx(4, true, "pair"), Col("len", "int").Idx(4, true, "pair")})}));
+  const std::string text = model::genLogicText(def);
+  for (const char* want : {
+           "FetchUniqueByUqA(abc int ) (result T",
+           "FetchUniqueByUqA_(abc int ) (result T",
+           "FetchUniqueIndexByPair(_nil int ,_len int ) (result T",
+           "FetchIndexByIDxUser(abc int ,abc_ int ) (results []*T",
+           "FetchIndexByIDxUser_(abc int ) (results []*T",
+           ".Where(\"`ABC` = ? AND `abc` = ?\", abc , abc_)",
+           "GetFromNil(_nil int)",
+           "GetBatchFromLen(_lens []int)",
+       }) {
+    EXPECT_NE(std::string::npos, text.find(want)) << want << "\n" << text;
+  }
+  // The fields themselves stay apart: ABC and Abc.
+  EXPECT_EQ("ABC", def.Em[0].ColStructName);
+  EXPECT_EQ("Abc", def.Em[1].ColStructName);
 }
 
 TEST_F(GenfuncRecords, TablePrefix) {

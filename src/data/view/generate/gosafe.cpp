@@ -173,6 +173,11 @@ std::string GoTagLiteral(std::string_view tag) {
   return out;
 }
 
+std::string FirstFree(std::string name, const std::function<bool(const std::string&)>& taken) {
+  while (taken(name)) name.push_back('_');
+  return name;
+}
+
 std::string GoCommentText(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -10,6 +10,7 @@
 //   /* block comments */ -> GoBlockCommentText
 // Ordinary input (a valid identifier, text without the characters named
 // below) comes out byte for byte unchanged.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,11 @@ bool RawStringSafe(std::string_view s);
 // A struct tag literal: `tag` between backquotes when RawStringSafe, else
 // GoQuote(tag). Both forms give the same tag value to the Go compiler.
 std::string GoTagLiteral(std::string_view tag);
+
+// The first of `name`, name + "_", name + "__", ... for which `taken` says
+// false: how a generated name that meets another declaration is made
+// distinct. The caller records the result as taken.
+std::string FirstFree(std::string name, const std::function<bool(const std::string&)>& taken);
 
 // Text for a comment: NUL and byte-order marks dropped, each byte of invalid
 // UTF-8 replaced by U+FFFD. Line feeds and carriage returns are kept.

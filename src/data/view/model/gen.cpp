@@ -2,9 +2,13 @@
 
 #include <re2/re2.h>
 
+#include <array>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/config/config.h"
+#include "data/view/cnf/cnf.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/model/typename.h"
 #include "shared/namecase/namecase.h"
@@ -50,6 +54,15 @@ std::string WebName(const std::string& name, int64_t webTagType) {
   return namecase::UnSmallMarshal(namecase::Marshal(name));
 }
 
+// The package-level names of gen.base.go, declared whenever the data-access
+// files are written.
+constexpr std::array<std::string_view, 7> kBaseFileNames = {
+    "globalIsRelated", "_BaseMgr", "options", "Option", "optionFunc", "OpenRelated", "CloseRelated"};
+
+// The fields that the embedded base model brings into its record type (the
+// column-name variable lists the last four as well).
+constexpr std::array<std::string_view, 5> kBaseModelFields = {"Model", "ID", "CreatedAt", "UpdatedAt", "DeletedAt"};
+
 }  // namespace
 
 GenerateResult Generate(DBInfo info) {
@@ -67,6 +80,7 @@ GenerateResult Generate(DBInfo info) {
 
 std::string Model_::generate() {
   pkg.reset();
+  names_.reset();
   buildPackage();
   return pkg->Generate();
 }
@@ -83,10 +97,11 @@ void Model_::buildPackage() {
     built->Structs.reserve(info.TabList.size());
     for (const TabInfo& tab : info.TabList) {
       genstruct::GenStruct st;
+      const TableNames& tn = names().Tables[built->Structs.size()];
       st.SetTableName(tab.Name);
-      st.SetStructName(GoName(tab.Name));
+      st.SetStructName(tn.Struct);
       st.SetNotes(tab.Notes);
-      st.Em = genTableElement(tab.Em);
+      st.Em = genTableElement(tab.Em, tn);
       st.SetCreatTableStr(tab.SQLBuildStr);
       built->AddStruct(std::move(st));
     }
@@ -94,7 +109,92 @@ void Model_::buildPackage() {
   }
 }
 
-std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<ColumnsInfo>& cols) {
+const Names& Model_::names() const {
+  if (!names_) names_ = std::make_shared<const Names>(buildNames());
+  return *names_;
+}
+
+Names Model_::buildNames() const {
+  const bool tableName = config::GetIsTableName();
+  const bool outFunc = config::GetIsOutFunc();
+  const bool foreignKey = config::GetIsForeignKey();
+
+  // Package block: the import names of every file (a declaration may not
+  // share a name with an import of any file of the package), the base file's
+  // declarations, then every table's declarations as they are claimed.
+  std::unordered_set<std::string> pkgTaken = {"fmt", "context"};
+  for (const auto& [type, line] : cnf::EImportsHead()) {
+    if (size_t dot = type.find('.'); dot != std::string::npos) pkgTaken.insert(type.substr(0, dot));
+  }
+  if (outFunc) {
+    for (std::string_view n : kBaseFileNames) pkgTaken.emplace(n);
+  }
+  const auto declared = [&](const std::string& s) {
+    std::vector<std::string> out = {s};
+    if (tableName) out.push_back(s + "Columns");
+    if (outFunc) {
+      out.push_back(s + "Mgr");
+      out.push_back("_" + s + "Mgr");
+    }
+    return out;
+  };
+
+  Names names;
+  names.Tables.resize(info.TabList.size());
+  for (size_t t = 0; t < info.TabList.size(); ++t) {
+    const std::string s = generate::FirstFree(GoName(info.TabList[t].Name), [&](const std::string& c) {
+      for (const std::string& d : declared(c)) {
+        if (pkgTaken.count(d)) return true;
+      }
+      return false;
+    });
+    for (std::string& d : declared(s)) pkgTaken.insert(std::move(d));
+    names.Tables[t].Struct = s;
+  }
+
+  // Fields of each record type: the column fields first, so that a column
+  // keeps its name against a relation, then the relation fields.
+  for (size_t t = 0; t < info.TabList.size(); ++t) {
+    const TabInfo& tab = info.TabList[t];
+    TableNames& tn = names.Tables[t];
+    std::unordered_set<std::string> taken;
+    if (tableName) taken.insert("TableName");
+    for (const ColumnsInfo& col : tab.Em) {
+      if (!IsBaseModel(col)) continue;
+      for (std::string_view n : kBaseModelFields) taken.emplace(n);
+    }
+    const auto isTaken = [&](const std::string& c) { return taken.count(c) > 0; };
+    tn.Fields.reserve(tab.Em.size());
+    for (const ColumnsInfo& col : tab.Em) {
+      if (IsBaseModel(col)) {
+        tn.Fields.emplace_back();
+        continue;
+      }
+      tn.Fields.push_back(generate::FirstFree(GoName(col.Name), isTaken));
+      taken.insert(tn.Fields.back());
+    }
+    tn.Relations.resize(tab.Em.size());
+    if (!foreignKey) continue;
+    for (size_t c = 0; c < tab.Em.size(); ++c) {
+      for (const ForeignKey& fk : tab.Em[c].ForeignKeyList) {
+        RelationName& rel = tn.Relations[c].emplace_back();
+        const ColumnsKeyMulti target = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+        if (!target.isFind) continue;
+        // A list relation's field is the name and "List"; "_" goes onto the
+        // name, so the field stays the name and "List".
+        const std::string suffix = target.isMulti ? "List" : "";
+        rel.Field = generate::FirstFree(GoName(fk.TableName),
+                                        [&](const std::string& n) { return taken.count(n + suffix) > 0; });
+        taken.insert(rel.Field + suffix);
+        rel.Struct = names.Tables[findTable(fk.TableName)].Struct;
+      }
+    }
+  }
+  return names;
+}
+
+std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<ColumnsInfo>& cols,
+                                                           const TableNames& names) {
   const std::string dbTag = config::GetDBTag();
   const std::string urlTag = config::GetURLTag();
   const bool simple = config::GetSimple();
@@ -105,7 +205,8 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<Col
 
   std::vector<genstruct::GenElement> el;
   el.reserve(cols.size());
-  for (const ColumnsInfo& col : cols) {
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const ColumnsInfo& col = cols[i];
     genstruct::GenElement e;
     bool isPK = false;
     if (IsBaseModel(col)) {
@@ -113,7 +214,7 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<Col
       e.ColumnName = col.Name;
       e.SetType(col.Type);
     } else {
-      e.SetName(GoName(col.Name));
+      e.SetName(names.Fields[i]);
       e.SetNotes(col.Notes);
       e.SetType(getTypeName(col.Type, col.IsNull));
       for (const KList& k : col.Index) {
@@ -153,31 +254,35 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<Col
     }
     el.push_back(std::move(e));
     if (foreignKey && !col.ForeignKeyList.empty()) {
-      for (genstruct::GenElement& rel : genForeignKey(col)) el.push_back(std::move(rel));
+      for (genstruct::GenElement& rel : genForeignKey(col, names.Relations[i])) el.push_back(std::move(rel));
     }
   }
   return el;
 }
 
-std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col) {
+std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col,
+                                                         const std::vector<RelationName>& relations) {
   const std::string dbTag = config::GetDBTag();
   const std::string urlTag = config::GetURLTag();
   const bool webTag = config::GetIsWEBTag();
   const int64_t webTagType = config::GetWebTagType();
 
   std::vector<genstruct::GenElement> el;
-  for (const ForeignKey& fk : col.ForeignKeyList) {
+  for (size_t i = 0; i < col.ForeignKeyList.size(); ++i) {
+    const ForeignKey& fk = col.ForeignKeyList[i];
     const auto [isMulti, isFind, notes] = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
     if (!isFind) continue;
     genstruct::GenElement e;
     e.SetNotes(notes);
-    const std::string target = GoName(fk.TableName);
+    // The type is the record type of the table the key resolved to (found
+    // ignoring case), so it names a declared type.
+    const RelationName& rel = relations.at(i);
     if (isMulti) {
-      e.SetName(target + "List");
-      e.SetType("[]" + target);
+      e.SetName(rel.Field + "List");
+      e.SetType("[]" + rel.Struct);
     } else {
-      e.SetName(target);
-      e.SetType(target);
+      e.SetName(rel.Field);
+      e.SetType(rel.Struct);
     }
     e.AddTag(dbTag, "joinForeignKey:" + col.Name);
     e.AddTag(dbTag, "foreignKey:" + fk.ColumnName);
@@ -213,7 +318,7 @@ const Model_::TableIndex& Model_::tableIndex() const {
   return *index_;
 }
 
-ColumnsKeyMulti Model_::getColumnsKeyMulti(const std::string& tableName, const std::string& col) const {
+size_t Model_::findTable(const std::string& tableName) const {
   // The first table, in table-list order, whose name equals tableName
   // ignoring case. A non-ASCII name can fold onto an ASCII one (the Kelvin
   // sign onto k), so those are checked by folding, in order.
@@ -238,6 +343,11 @@ ColumnsKeyMulti Model_::getColumnsKeyMulti(const std::string& tableName, const s
       }
     }
   }
+  return found;
+}
+
+ColumnsKeyMulti Model_::getColumnsKeyMulti(const std::string& tableName, const std::string& col) const {
+  const size_t found = findTable(tableName);
   if (found == info.TabList.size()) return {false, false, ""};
 
   const TabInfo& tab = info.TabList[found];

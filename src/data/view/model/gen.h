@@ -19,6 +19,33 @@ struct ColumnsKeyMulti {
   std::string notes;     // the referenced table's comment, unchanged
 };
 
+// The Go names that the generated package declares from the schema. One
+// package holds the model file and the data-access files, so both take every
+// name from here and always agree. A name that is ordinary and meets nothing
+// is the name-case conversion's (through GoIdent); one that meets a name
+// declared before it gets "_" appended until it is free: tables in table
+// order, then per table its column fields in column order, then its relation
+// fields. The fixed declarations (base file, TableName method, the embedded
+// base model's fields, import names) are reserved and never renamed. Tags,
+// table names in TableName(), column-name strings and SQL conditions keep the
+// database's own names.
+struct RelationName {
+  std::string Field;   // relation field name, without the "List" of a list relation
+  std::string Struct;  // record type of the table the foreign key refers to
+};
+
+struct TableNames {
+  std::string Struct;               // record type; also names {S}Columns, {S}Mgr and _{S}Mgr
+  std::vector<std::string> Fields;  // per column, in column order; empty for the base-model pseudo column
+  // Per column, per foreign key, in list order (none when relation output is
+  // off); an empty Field when the target is not in the schema.
+  std::vector<std::vector<RelationName>> Relations;
+};
+
+struct Names {
+  std::vector<TableNames> Tables;  // in table-list order
+};
+
 struct GenerateResult;
 
 // The generator's state of one run: the schema record and the model file's
@@ -42,6 +69,11 @@ class Model_ {
   // The schema record this model was made from.
   const DBInfo& Info() const { return info; }
 
+  // The Go names of this run, made on first use from the schema and the
+  // settings is_table_name, is_out_func and is_foreign_key; generate()
+  // makes them afresh.
+  const Names& names() const;
+
  private:
   friend GenerateResult Generate(DBInfo info);
 
@@ -49,10 +81,16 @@ class Model_ {
   void buildPackage();
   // The model file's text; always rebuilds the cached package first.
   std::string generate();
-  // A table's columns to its fields (relation fields right after their column).
-  std::vector<genstruct::GenElement> genTableElement(const std::vector<ColumnsInfo>& cols);
-  // The relation fields of one column's foreign keys.
-  std::vector<genstruct::GenElement> genForeignKey(const ColumnsInfo& col);
+  // A table's columns to its fields (relation fields right after their
+  // column), named by `names`.
+  std::vector<genstruct::GenElement> genTableElement(const std::vector<ColumnsInfo>& cols, const TableNames& names);
+  // The relation fields of one column's foreign keys, named by `relations`.
+  std::vector<genstruct::GenElement> genForeignKey(const ColumnsInfo& col, const std::vector<RelationName>& relations);
+  // The naming pass behind names().
+  Names buildNames() const;
+  // Index of the first table whose name equals `tableName` ignoring case;
+  // the size of the table list when there is none.
+  size_t findTable(const std::string& tableName) const;
 
   // Index of the table list for name lookups ignoring case, built on first
   // use; keeps relation lookups linear in the size of the schema.
@@ -62,6 +100,7 @@ class Model_ {
   DBInfo info;
   std::shared_ptr<genstruct::GenPackage> pkg;  // the cache; null until built
   mutable std::shared_ptr<const TableIndex> index_;
+  mutable std::shared_ptr<const Names> names_;  // null until made
 };
 
 // What Generate returns: the output files (model file first) and the model.

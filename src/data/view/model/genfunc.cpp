@@ -3,14 +3,17 @@
 //
 // Database names reach the generated Go only through the helpers of
 // data/view/generate/gosafe.h: identifiers through GoIdent (ordinary names
-// stay as Marshal makes them, and the model file names its types and fields
-// the same way), string literals through GoQuote, comments through fixNotes.
+// stay as Marshal makes them), string literals through GoQuote, comments
+// through fixNotes. Record types, fields and relation fields are the model's
+// names() (Model_), the very names the model file declares; fetch functions
+// and parameters that would meet inside one manager get "_" appended.
 // Column names inside SQL conditions are backquoted identifiers with inner
 // backquotes doubled; the condition then sits inside a Go string literal.
 #include "data/view/model/genfunc.h"
 
 #include <array>
 #include <string_view>
+#include <unordered_set>
 
 #include "data/config/config.h"
 #include "data/view/cnf/cnf.h"
@@ -61,10 +64,22 @@ std::string GormImport() {
 
 // Names that the generated functions declare themselves: a parameter of the
 // same name would clash with the receiver or a named result, hide the option
-// closure's parameter or the option types, or hide the gorm package that the
-// relation-loading block uses.
-constexpr std::array<std::string_view, 8> kGeneratedNames = {
-    "obj", "err", "result", "results", "o", "options", "optionFunc", "gorm"};
+// closure's parameter or the option types, or hide the gorm package and the
+// predeclared nil and len that the relation-loading block uses.
+constexpr std::array<std::string_view, 10> kGeneratedNames = {
+    "obj", "err", "result", "results", "o", "options", "optionFunc", "gorm", "nil", "len"};
+
+// The parameter names of a key's fetch function, in Kem order.
+std::vector<std::string> KeyParams(const FList& key) {
+  std::vector<std::string> out;
+  std::unordered_set<std::string> taken;
+  for (const FEm& em : key.Kem) {
+    out.push_back(generate::FirstFree(CapLowercase(em.ColStructName),
+                                      [&](const std::string& n) { return taken.count(n) > 0; }));
+    taken.insert(out.back());
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -90,8 +105,8 @@ std::string fixNotes(const std::string& notes) {
 }
 
 void buildFList(std::vector<FList>& list, ColumnsKey key, const std::string& keyName,
-                const std::string& type, const std::string& colName) {
-  FEm em{type, colName, GoName(colName)};
+                const std::string& type, const std::string& colName, const std::string& structName) {
+  FEm em{type, colName, structName.empty() ? GoName(colName) : structName};
   for (FList& l : list) {
     if (l.KeyName == keyName) {
       l.Kem.push_back(std::move(em));
@@ -121,12 +136,14 @@ std::string GenFListIndex(const FList& key, int status) {
   switch (status) {
     case 1:
       return widthFunctionName(key);
-    case 2:
-      for (const FEm& em : key.Kem) {
+    case 2: {
+      const std::vector<std::string> params = KeyParams(key);
+      for (size_t i = 0; i < key.Kem.size(); ++i) {
         if (!out.empty()) out += ",";
-        out += CapLowercase(em.ColStructName) + " " + em.Type + " ";
+        out += params[i] + " " + key.Kem[i].Type + " ";
       }
       return out;
+    }
     case 3:
       for (const FEm& em : key.Kem) {
         if (!out.empty()) out += " AND ";
@@ -134,9 +151,9 @@ std::string GenFListIndex(const FList& key, int status) {
       }
       return out;
     case 4:
-      for (const FEm& em : key.Kem) {
+      for (const std::string& param : KeyParams(key)) {
         if (!out.empty()) out += " , ";
-        out += CapLowercase(em.ColStructName);
+        out += param;
       }
       return out;
     default:
@@ -184,14 +201,18 @@ std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
   return generate::Fill("gen_preload", genfunc::GetGenPreloadTemp(multi), {{"loads", loads}});
 }
 
-funDef genFunDef(const Model_& m, const TabInfo& tab, genstruct::GenPackage& pkg) {
+funDef genFunDef(const Model_& m, size_t table, genstruct::GenPackage& pkg) {
+  const TabInfo& tab = m.Info().TabList.at(table);
+  const TableNames& names = m.names().Tables.at(table);
   funDef def;
   def.TableName = tab.Name;
-  def.StructName = GoName(tab.Name);
+  def.StructName = names.Struct;
   std::vector<FList> primary, unique, uniqueIndex, index;
   const bool foreignKeys = config::GetIsForeignKey();
 
-  for (const ColumnsInfo& col : tab.Em) {
+  for (size_t c = 0; c < tab.Em.size(); ++c) {
+    const ColumnsInfo& col = tab.Em[c];
+    const std::string& field = names.Fields[c];
     if (IsBaseModel(col)) {
       for (EmInfo& em : getGormModelElement()) def.Em.push_back(std::move(em));
       pkg.AddImport(kTimeImport);
@@ -206,16 +227,16 @@ funDef genFunDef(const Model_& m, const TabInfo& tab, genstruct::GenPackage& pkg
       switch (k.Key) {
         case ColumnsKeyPrimary:
           isUniquePrimary = !k.Multi;
-          buildFList(primary, k.Key, k.KeyName, type, col.Name);
+          buildFList(primary, k.Key, k.KeyName, type, col.Name, field);
           break;
         case ColumnsKeyUnique:
-          buildFList(unique, k.Key, k.KeyName, type, col.Name);
+          buildFList(unique, k.Key, k.KeyName, type, col.Name, field);
           break;
         case ColumnsKeyIndex:
-          buildFList(index, k.Key, k.KeyName, type, col.Name);
+          buildFList(index, k.Key, k.KeyName, type, col.Name, field);
           break;
         case ColumnsKeyUniqueIndex:
-          buildFList(uniqueIndex, k.Key, k.KeyName, type, col.Name);
+          buildFList(uniqueIndex, k.Key, k.KeyName, type, col.Name, field);
           break;
         default:
           break;
@@ -224,17 +245,17 @@ funDef genFunDef(const Model_& m, const TabInfo& tab, genstruct::GenPackage& pkg
     }
     if (isUniquePrimary) isMulti = false;
 
-    def.Em.push_back(EmInfo{isMulti, fixNotes(col.Notes), type, col.Name, QuoteIdent(col.Name),
-                            GoName(col.Name)});
+    def.Em.push_back(EmInfo{isMulti, fixNotes(col.Notes), type, col.Name, QuoteIdent(col.Name), field});
     const auto& heads = cnf::EImportsHead();
     if (auto it = heads.find(type); it != heads.end() && !it->second.empty()) pkg.AddImport(it->second);
 
     if (!foreignKeys) continue;
-    for (const ForeignKey& fk : col.ForeignKeyList) {
+    for (size_t f = 0; f < col.ForeignKeyList.size(); ++f) {
+      const ForeignKey& fk = col.ForeignKeyList[f];
       const ColumnsKeyMulti target = m.getColumnsKeyMulti(fk.TableName, fk.ColumnName);
       if (!target.isFind) continue;
-      def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), GoName(fk.TableName),
-                                            fk.TableName, fk.ColumnName, col.Name, GoName(col.Name)});
+      def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), names.Relations.at(c).at(f).Field,
+                                            fk.TableName, fk.ColumnName, col.Name, field});
     }
   }
 
@@ -286,14 +307,21 @@ std::string genLogicText(const funDef& def) {
                                 });
   }
 
+  // Fetch function names are methods of one manager: the first key keeps
+  // its name, a later one meeting it gets "_" appended.
+  std::unordered_set<std::string> fetchNames;
   auto fetchFuncs = [&](const std::vector<FList>& keys, std::string_view text, const std::string& preload,
                         const char* preloadVar) {
     std::string out;
     for (const FList& key : keys) {
+      const std::string name = generate::FirstFree(GenFListIndex(key, 1), [&](const std::string& n) {
+        return fetchNames.count(n) > 0;
+      });
+      fetchNames.insert(name);
       out += generate::Fill("gen_logic", text,
                             {
                                 {"struct", S},
-                                {"name", GenFListIndex(key, 1)},
+                                {"name", name},
                                 {"params", GenFListIndex(key, 2)},
                                 {"cond_literal", generate::GoQuote(GenFListIndex(key, 3))},
                                 {"args", GenFListIndex(key, 4)},
@@ -303,6 +331,8 @@ std::string genLogicText(const funDef& def) {
     return out;
   };
 
+  const std::string primaryFuncs = fetchFuncs(def.Primay, genfunc::kGenLogicFetchOne, preloadOne, "preload_one");
+  const std::string indexFuncs = fetchFuncs(def.Index, genfunc::kGenLogicFetchMany, preloadMany, "preload_many");
   return generate::Fill(
       "gen_logic", genfunc::kGenLogic,
       {
@@ -313,21 +343,22 @@ std::string genLogicText(const funDef& def) {
           {"preload_many", preloadMany},
           {"with_funcs", withFuncs},
           {"from_funcs", fromFuncs},
-          {"primary_funcs", fetchFuncs(def.Primay, genfunc::kGenLogicFetchOne, preloadOne, "preload_one")},
-          {"index_funcs", fetchFuncs(def.Index, genfunc::kGenLogicFetchMany, preloadMany, "preload_many")},
+          {"primary_funcs", primaryFuncs},
+          {"index_funcs", indexFuncs},
       });
 }
 
 std::vector<GenOutInfo> Model_::generateFunc() {
   std::vector<GenOutInfo> out;
   out.push_back(GenOutInfo{kGenBaseFileName, genBaseText(info.PackageName)});
-  for (const TabInfo& tab : info.TabList) {
+  for (size_t t = 0; t < info.TabList.size(); ++t) {
+    const TabInfo& tab = info.TabList[t];
     genstruct::GenPackage pkg;
     pkg.SetPackage(info.PackageName);
     pkg.AddImport("\"fmt\"");
     pkg.AddImport("\"context\"");
     pkg.AddImport(GormImport());
-    const funDef def = genFunDef(*this, tab, pkg);
+    const funDef def = genFunDef(*this, t, pkg);
     pkg.AddFuncStr(genLogicText(def));
     out.push_back(GenOutInfo{genFuncFileName(info.DbName, tab.Name), pkg.Generate()});
   }

@@ -32,8 +32,10 @@ std::string fixNotes(const std::string& notes);
 
 // Adds the column to the key named `keyName` in `list` (the first entry with
 // that name, byte for byte), or appends a new key of kind `key` holding it.
+// The column's field is `structName`, or the column name's own Go name when
+// left out.
 void buildFList(std::vector<genfunc::FList>& list, ColumnsKey key, const std::string& keyName,
-                const std::string& type, const std::string& colName);
+                const std::string& type, const std::string& colName, const std::string& structName = "");
 
 // The fetch function's name of a key: FetchByPrimaryKey, FetchUniqueBy<K>,
 // FetchIndexBy<K> or FetchUniqueIndexBy<K>; "" for any other kind.
@@ -41,12 +43,15 @@ std::string widthFunctionName(const genfunc::FList& key);
 
 // Over the key's columns: 1 the fetch function's name, 2 the parameter list,
 // 3 the SQL condition (quoted identifiers, one "?" each), 4 the argument
-// list; "" for any other mode.
+// list; "" for any other mode. Parameter names are CapLowercase of the
+// fields, a name already used by an earlier column of the key getting "_"
+// appended.
 std::string GenFListIndex(const genfunc::FList& key, int status);
 
 // A Go name that is a keyword, or one of the names the generated functions
-// declare themselves (receiver, named results, the option closure's parameter,
-// the option types, the gorm package), gets "_" in front.
+// declare themselves or use (receiver, named results, the option closure's
+// parameter, the option types, the gorm package, the predeclared nil and
+// len), gets "_" in front.
 std::string FilterKeywords(const std::string& name);
 
 // The parameter name for a field name: its first word lower-cased, the rest
@@ -61,13 +66,15 @@ std::string GetTablePrefixName(const std::string& name);
 // `multi`, else the one-row form; "" for an empty list.
 std::string GenPreloadList(const std::vector<genfunc::PreloadInfo>& list, bool multi);
 
-// The template data of one table; adds the import lines the table's file
-// needs to `pkg`. Reads is_foreign_key; asks `m` about relation targets.
-genfunc::funDef genFunDef(const Model_& m, const TabInfo& tab, genstruct::GenPackage& pkg);
+// The template data of table `index` of the model's schema, named by the
+// model's names(); adds the import lines the table's file needs to `pkg`.
+// Reads is_foreign_key; asks `m` about relation targets.
+genfunc::funDef genFunDef(const Model_& m, size_t index, genstruct::GenPackage& pkg);
 
 // The text of "gen_base" for the package `packageName`.
 std::string genBaseText(const std::string& packageName);
-// The text of "gen_logic" for one table.
+// The text of "gen_logic" for one table. Two keys whose fetch functions
+// would share a name: the later one gets "_" appended (Primay, then Index).
 std::string genLogicText(const genfunc::funDef& def);
 
 }  // namespace mg::model
