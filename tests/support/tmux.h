@@ -1,0 +1,150 @@
+#pragma once
+// Drives a program on a real terminal: a detached tmux session of fixed size
+// on a private socket (so parallel tests and CI never meet), keys and mouse
+// clicks sent in, the screen read back with capture-pane, and the terminal
+// modes (alternate screen, mouse reporting) read through tmux's formats.
+// The including test defines MG_TMUX, the path of the tmux program.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace mg::testtmux {
+
+struct Result {
+  int status = -1;
+  std::string out;  // standard output and standard error together
+};
+
+// Runs a program (no shell), waits for it and collects what it printed.
+// Output goes through a file, not a pipe: a tmux server started by the
+// command keeps its inherited descriptors open long after the client ends.
+inline Result RunProgram(const std::vector<std::string>& argv) {
+  char path[] = "/tmp/mgtmux-out.XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return {};
+  unlink(path);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fd, 1);
+  posix_spawn_file_actions_adddup2(&fa, fd, 2);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  Result r;
+  if (rc == 0) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return r;
+}
+
+// tmux format of the modes: alternate screen, then the three mouse modes.
+// "0:000" means the terminal is restored.
+inline constexpr const char* kModes =
+    "#{alternate_on}:#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}";
+
+// A detached session "mg" running a shell command, on a socket in a
+// temporary folder of its own; killed and removed when it goes.
+class Tmux {
+ public:
+  Tmux(int width, int height, const std::string& command) {
+    char tmpl[] = "/tmp/mgtmux.XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    dir_ = tmpl;
+    sock_ = dir_ + "/sock";
+    unsetenv("TMUX");
+    setenv("SHELL", "/bin/sh", 1);
+    started_ = Do({"-f", "/dev/null", "new-session", "-d", "-s", "mg", "-x", std::to_string(width), "-y",
+                   std::to_string(height), command})
+                   .status == 0;
+  }
+  ~Tmux() {
+    if (dir_.empty()) return;
+    Do({"kill-server"});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  bool started() const { return started_; }
+
+  Result Do(std::vector<std::string> args) {
+    args.insert(args.begin(), {MG_TMUX, "-S", sock_});
+    return RunProgram(args);
+  }
+  std::string Screen() { return Do({"capture-pane", "-p", "-t", "mg"}).out; }
+  // Row y of the screen (0-based), optionally with its colour sequences.
+  std::string Row(int y, bool withColours = false) {
+    std::vector<std::string> args{"capture-pane", "-p", "-t", "mg"};
+    if (withColours) args.push_back("-e");
+    std::istringstream in(Do(args).out);
+    std::string line;
+    for (int i = 0; i <= y; ++i)
+      if (!std::getline(in, line)) return "";
+    return line;
+  }
+  void Keys(std::vector<std::string> keys) {
+    keys.insert(keys.begin(), {"send-keys", "-t", "mg"});
+    Do(keys);
+  }
+  void Text(const std::string& text) { Do({"send-keys", "-t", "mg", "-l", text}); }
+  std::string Format(const std::string& fmt) {
+    std::string out = Do({"display-message", "-p", "-t", "mg", fmt}).out;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  // A left click at a cell (0-based), in the mouse encoding the program asked for.
+  void Click(int x, int y) {
+    std::string press, release;
+    if (Format("#{mouse_sgr_flag}") == "1") {
+      press = "\x1b[<0;" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + "M";
+      release = press.substr(0, press.size() - 1) + "m";
+    } else {
+      press = std::string("\x1b[M") + char(32) + char(33 + x) + char(33 + y);
+      release = std::string("\x1b[M") + char(35) + char(33 + x) + char(33 + y);
+    }
+    // Raw bytes: a literal string would pass ESC through tmux's key parser.
+    std::vector<std::string> args{"send-keys", "-t", "mg", "-H"};
+    static const char* kHex = "0123456789abcdef";
+    for (unsigned char ch : press + release) args.push_back(std::string{kHex[ch >> 4], kHex[ch & 15]});
+    Do(args);
+  }
+  // Polls the screen until it holds the text; false after the timeout.
+  bool WaitFor(const std::string& text, int timeoutMs = 20000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return false;
+  }
+
+ private:
+  std::string dir_, sock_;
+  bool started_ = false;
+};
+
+}  // namespace mg::testtmux
