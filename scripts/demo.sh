@@ -15,11 +15,7 @@ if [ -e build/config.yml ]; then
   exit 1
 fi
 
-missing=0
-for tool in cmake g++ pkg-config sqlite3 gofmt goimports; do
-  command -v "$tool" >/dev/null 2>&1 || missing=1
-done
-if [ "$missing" -eq 1 ]; then
+if ! scripts/install-deps.sh --check; then
   echo "demo: installing the build dependencies" >&2
   scripts/install-deps.sh
 fi

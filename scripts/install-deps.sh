@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building modelgen and running its tests needs.
 # Safe to run again: apt-get skips what is already installed.
+#   scripts/install-deps.sh           install (apt-get update first)
+#   scripts/install-deps.sh --check   exit 0 when every package is installed
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,13 @@ packages=(
   mariadb-server-core mariadb-client-core sqlite3
   golang-go golang-golang-x-tools tmux
 )
+
+if [ "${1:-}" = "--check" ]; then
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || exit 1
+  done
+  exit 0
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
