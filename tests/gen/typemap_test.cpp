@@ -73,6 +73,31 @@ TEST_F(TypeMap, TablesAndPatterns) {
       {"integer", false, false, "int64"},
       {"integer", true, true, "*int64"},
       {"integer(8)", false, false, "int"},
+      // The remaining exact rows, each a whole type text.
+      {"smallint", true, true, "*int16"},
+      {"bigint", false, false, "int64"},
+      {"bigint unsigned", true, true, "*uint64"},
+      {"tinyint", false, false, "int8"},
+      {"tinyint unsigned", false, false, "uint8"},
+      {"char", false, false, "string"},
+      {"text", false, false, "string"},
+      {"tinytext", false, false, "string"},
+      {"mediumtext", false, false, "string"},
+      {"longtext", false, false, "string"},
+      {"enum", false, false, "string"},
+      {"timestamp", true, true, "time.Time"},
+      {"time", false, false, "time.Time"},
+      {"double unsigned", true, true, "*float64"},
+      {"tinyblob", false, false, "[]byte"},
+      {"blob", false, false, "[]byte"},
+      {"mediumblob", false, false, "[]byte"},
+      // The remaining patterns; an unsigned form is found before the signed
+      // pattern that would match it too.
+      {"smallint(5) unsigned", false, false, "uint16"},
+      {"double(10,2) unsigned", false, false, "float64"},
+      {"double(10,2)", true, true, "*float64"},
+      {"blob(10)", false, false, "[]byte"},
+      {"binary(16)", false, false, "[]byte"},
   };
   for (const Row& r : rows) {
     config::Raw().IsNullToPoint = r.nullToPoint;
