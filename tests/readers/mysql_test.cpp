@@ -310,6 +310,60 @@ TEST_F(MySQLReaderTest, DevelopmentModeTracesEveryStatementAndFilesNothing) {
   EXPECT_THAT(ErrorRecords("sql", db_->name()), IsEmpty());
 }
 
+// The statements of a run as the development trace shows them, in order.
+std::vector<std::string> TracedStatements(const std::string& trace) {
+  static const std::regex kTimingLine(R"(^\[\d+\.\d{3}ms\] \[rows:[^\]]*\] (.*)$)");
+  std::vector<std::string> out;
+  for (const auto& line : Lines(trace)) {
+    std::smatch m;
+    if (std::regex_match(line, m, kTimingLine)) out.push_back(m[1]);
+  }
+  return out;
+}
+
+TEST_F(MySQLReaderTest, StatementsAreSentInTheirOrder) {
+  db_->Exec("CREATE TABLE b (id INT NOT NULL PRIMARY KEY)");
+  db_->Exec("CREATE TABLE a (x INT, y INT, FOREIGN KEY (y) REFERENCES b (id))");
+  const std::string db = db_->name();
+  const auto tableList = std::vector<std::string>{
+      "show tables",
+      "SELECT TABLE_NAME, TABLE_COMMENT FROM information_schema.TABLES WHERE table_schema = '" + db + "'"};
+  auto perTable = [&](const std::string& t, bool outSQL, bool fk) {
+    std::vector<std::string> s;
+    if (outSQL) s.push_back("SHOW CREATE TABLE `" + t + "`");
+    s.push_back("SHOW KEYS FROM `" + t + "`");
+    s.push_back("SHOW FULL COLUMNS FROM `" + t + "`");
+    if (fk) {
+      s.push_back(
+          "SELECT table_schema AS table_schema, table_name AS table_name, column_name AS column_name, "
+          "referenced_table_schema AS referenced_table_schema, referenced_table_name AS referenced_table_name, "
+          "referenced_column_name AS referenced_column_name FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE "
+          "WHERE table_schema = '" + db + "' AND TABLE_NAME = '" + t + "' AND REFERENCED_TABLE_NAME IS NOT NULL");
+    }
+    return s;
+  };
+  dev::OnSetDev(true);
+  for (const auto& [outSQL, fk] : std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}) {
+    SCOPED_TRACE(std::string("is_out_sql ") + (outSQL ? "on" : "off") + ", is_foreign_key " + (fk ? "on" : "off"));
+    config::SetIsOutSQL(outSQL);
+    config::SetForeignKey(fk);
+    Capture out(1);
+    const auto info = Read();
+    const std::string trace = out.Take();
+    ASSERT_THAT(TableNames(info), ElementsAre("a", "b"));
+    // The tables may be visited in any order; each one's statements stay together.
+    std::vector<std::string> want = tableList;
+    const auto sent = TracedStatements(trace);
+    const bool aFirst = sent.size() > 2 && sent[2].find("`a`") != std::string::npos;
+    for (const char* t : aFirst ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{"b", "a"}) {
+      const auto s = perTable(t, outSQL, fk);
+      want.insert(want.end(), s.begin(), s.end());
+    }
+    EXPECT_EQ(sent, want) << trace;
+    EXPECT_EQ(ForeignKeys(info.TabList[0].Em[1]), fk ? std::vector<std::string>{"b.id"} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(MySQLReaderTest, FailedOpenIsOneMaskedErrorLineAndAnEmptyRead) {
   struct Case {
     std::string name;

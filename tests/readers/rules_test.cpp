@@ -33,6 +33,11 @@ TEST(CommentTagTest, TakesLeadingTagsOffTheComment) {
       {"[@gorm a]b c]", "b c]", "a", {}},
       {"[@gorm\tprimaryKey] keeps the blank", " keeps the blank", "primaryKey", {}},
       {"[@gorm \xC3\xA9t\xC3\xA9]\xE2\x9C\x93", "\xE2\x9C\x93", "\xC3\xA9t\xC3\xA9", {}},
+      // Whitespace is tab, LF, FF, CR and space only: a vertical tab is part of the value.
+      {"[@gorm\fa]\r", "\r", "a", {}},
+      {"[@fk\rb.c]\n", "\n", "", {"b.c"}},
+      {"[@gorm a\vb]x", "x", "a\vb", {}},
+      {"[@gorm\va]x", "[@gorm\va]x", "", {}},
       // No match: empty value, two blanks, no blank, not at the start.
       {"[@gorm ]x", "[@gorm ]x", "", {}},
       {"[@gorm  a]x", "[@gorm  a]x", "", {}},

@@ -114,7 +114,9 @@ TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
   const std::string script =
       "CREATE TABLE post(id integer PRIMARY KEY, created_at datetime, updated_at datetime, "
       "DELETED_AT datetime, title text);"
-      "CREATE TABLE part(id integer, created_at datetime, updated_at datetime);";
+      "CREATE TABLE part(id integer, created_at datetime, updated_at datetime);"
+      "CREATE TABLE pair(id integer, created_at datetime, updated_at datetime, deleted_at datetime, "
+      "title text, PRIMARY KEY (title, id));";
   auto info = Read("fold.db", script);
   const auto* post = FindTable(info, "post");
   ASSERT_NE(post, nullptr);
@@ -125,6 +127,11 @@ TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
   EXPECT_EQ(post->Em[1].Name, "title");
   EXPECT_THAT(post->Em[1].Index, IsEmpty());
   EXPECT_THAT(ColumnNames(*FindTable(info, "part")), ElementsAre("id", "created_at", "updated_at"));
+  // The folded id still counts towards the primary key's width.
+  const auto* pair = FindTable(info, "pair");
+  ASSERT_NE(pair, nullptr);
+  ASSERT_THAT(ColumnNames(*pair), ElementsAre("", "title"));
+  EXPECT_THAT(Memberships(pair->Em[1]), ElementsAre("1/multi//"));
 
   config::Raw().DbTag = "db";
   info = gensqlite::SQLiteModel.GenModel();
