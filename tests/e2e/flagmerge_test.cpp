@@ -226,6 +226,12 @@ TEST(FlagSetTest, ParseFailuresEndWithStatusOneAndTheUsage) {
       {"--ratio=fast"},
       {"--addr=300.1.1.1"},
       {"--nums=1,x"},
+      // A flag that cannot be parsed is an error even beside the help flag.
+      {"-h", "--bogus"},
+      {"--bogus", "--help"},
+      {"--help", "-x"},
+      {"--num", "abc", "-h"},
+      {"-h", "--num"},
   };
   for (const auto& args : cases) {
     Command cmd("main", "short", "long text");

@@ -250,6 +250,15 @@ int Command::Execute(const std::vector<std::string>& args, std::FILE* out, std::
   try {
     app_->parse(reversed);
   } catch (const CLI::CallForHelp&) {
+    // The help flag wins only over arguments that all parsed: CLI11 answers
+    // the help flag before it complains about an unknown flag, but a flag
+    // that cannot be parsed is an error wherever the help flag stands.
+    if (app_->remaining_size() > 0) {
+      std::fprintf(err, "Error: %s\n", CLI::ExtrasError(app_->remaining()).what());
+      std::fputs(Usage().c_str(), err);
+      std::fflush(err);
+      return 1;
+    }
     std::fputs(Help().c_str(), out);
     std::fflush(out);
     return 0;

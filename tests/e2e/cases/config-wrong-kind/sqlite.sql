@@ -1,0 +1,4 @@
+CREATE TABLE note (
+  id integer PRIMARY KEY,
+  body text
+);
