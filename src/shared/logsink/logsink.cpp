@@ -20,18 +20,7 @@
 namespace mg::logsink {
 namespace {
 
-// Writes all of data to fd in as few writes as the system allows (one for a
-// console line); errors are dropped.
-void writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-}
+using tools::WriteAll;
 
 std::tm localNow() {
   std::time_t t = std::time(nullptr);
@@ -91,10 +80,10 @@ class errDeal {
     std::string name = _path + "/" + flag + "_" + formatTime(now, "%Y-%m-%d_%H") + ".log";
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    writeAll(fd, headLine(now));
-    writeAll(fd, errstring + "\r\n");
-    writeAll(fd, errors::CurrentStackText(1) + "\r\n");
-    writeAll(fd, std::string(kEndLine) + "\r\n");
+    WriteAll(fd, headLine(now));
+    WriteAll(fd, errstring + "\r\n");
+    WriteAll(fd, errors::CurrentStackText(1) + "\r\n");
+    WriteAll(fd, std::string(kEndLine) + "\r\n");
     ::close(fd);
   }
 
@@ -106,12 +95,12 @@ class errDeal {
     std::string name = _path + "/panic_" + formatTime(now, "%Y-%m-%d") + "-" + pid + ".log";
     std::string line = "panic to file " + name + "\n";
     std::fflush(stdout);
-    writeAll(1, line);
+    WriteAll(1, line);
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    writeAll(fd, headLine(now));
-    writeAll(fd, text);
-    writeAll(fd, kEndLine);
+    WriteAll(fd, headLine(now));
+    WriteAll(fd, text);
+    WriteAll(fd, kEndLine);
     ::close(fd);
   }
 
@@ -183,7 +172,7 @@ class stdLog final : public LogSink {
     if (alwaysLF || out.empty() || out.back() != '\n') out += '\n';
     static std::mutex mu;
     std::lock_guard<std::mutex> lock(mu);
-    writeAll(2, out);
+    WriteAll(2, out);
   }
 
   errDeal deal_;

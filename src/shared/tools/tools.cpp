@@ -38,8 +38,10 @@ std::string sysError(int err) {
   return s;
 }
 
-// Writes all of data, retrying short writes; failures are dropped.
-void writeAll(int fd, std::string_view data) {
+
+}  // namespace
+
+void WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -49,8 +51,6 @@ void writeAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<size_t>(n));
   }
 }
-
-}  // namespace
 
 void Init() { errNilPtr = errors::New("destination pointer is nil"); }
 
@@ -98,8 +98,8 @@ bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bo
     return false;
   }
   for (const auto& s : src) {
-    writeAll(fd, s);
-    writeAll(fd, "\r\n");
+    WriteAll(fd, s);
+    WriteAll(fd, "\r\n");
   }
   ::close(fd);
   return true;

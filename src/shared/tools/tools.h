@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,9 @@ std::string AsString(const nlohmann::json& v);
 // Creates the directory first. Returns false (and logs an error) when the
 // file cannot be opened.
 bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear);
+// Writes all of data to fd in as few writes as the system allows (one for a
+// console line), retrying short writes; failures are dropped.
+void WriteAll(int fd, std::string_view data);
 // Creates the directory part (by forward slashes) of absDir.
 errors::Error BuildDir(const std::string& absDir);
 // False only when the path does not exist (then a debug line is logged).
