@@ -5,6 +5,7 @@
 //   path -   (prints the config path)  lg -    (prints GetLG())
 //   setoutdir TEXT                     writefile PATH:TEXT
 //   panic TEXT                         fatal TEXT (ends the process)
+//   fatalf TEXT  (Fatalf("stopped: {}", TEXT); ends the process)
 #include <cstdio>
 #include <string>
 
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     else if (cmd == "lg") print(config::GetLG() + "\n");
     else if (cmd == "setoutdir") config::SetOutDir(arg);
     else if (cmd == "panic") logsink::Get().Panic({arg});
-    else if (cmd == "fatal") logsink::Get().Fatal({arg});
+    else if (cmd == "fatal") logsink::Fatal(arg);
+    else if (cmd == "fatalf") logsink::Fatalf("stopped: {}", arg);
     else if (cmd == "writefile") {
       auto [path, text] = splitColon(arg);
       print(tools::WriteFile(path, {text}, true) ? "written\n" : "not written\n");

@@ -233,14 +233,38 @@ TEST_F(StartupTest, PanicFileAndFatalExit) {
   EXPECT_EQ(r.status, 1);
   // Fatal adds no second line feed to a text that ends with one.
   EXPECT_THAT(r.err, FullyMatches(linesPattern({"the end"})));
+  // "panic to file " and the file name are joined by one more blank.
   std::string file, pid;
-  ASSERT_TRUE(RE2::FullMatch(r.out, R"(panic to file (.*/panic_\d{4}-\d{2}-\d{2}-([0-9a-f]+)\.log)\n)", &file, &pid))
+  ASSERT_TRUE(RE2::FullMatch(r.out, R"(panic to file  (/.*/panic_\d{4}-\d{2}-\d{2}-([0-9a-f]+)\.log)\n)", &file,
+                             &pid))
       << r.out;
   EXPECT_EQ(fs::path(file).parent_path().string(), bin_ + "/err");
   const std::string bar(25, '=');
   EXPECT_THAT(readFile(file),
               FullyMatches("^" + bar + R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )" + bar + " \r\nit broke" + bar +
                            "end" + bar + "$"));
+}
+
+TEST_F(StartupTest, FatalAndFatalfEndWithStatusOneAndFileNothing) {
+  writeFile(bin_ + "/config.yml", "");
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"fatal", "plain end"}, "plain end"},
+      {{"fatalf", "the schema"}, "stopped: the schema"},
+      {{"fatalf", "has its own line feed\n"}, "stopped: has its own line feed"},  // no second one
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"info", "never reached"});
+    RunResult r = run(args);
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_THAT(r.err, FullyMatches(linesPattern({c.line})));
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(bin_ + "/err"));
 }
 
 TEST_F(StartupTest, LanguageFromTheSystemWhenTheFileHasAnotherOne) {

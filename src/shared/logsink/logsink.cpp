@@ -93,7 +93,8 @@ class errDeal {
     char pid[32];
     std::snprintf(pid, sizeof pid, "%x", static_cast<unsigned>(::getpid()));
     std::string name = _path + "/panic_" + formatTime(now, "%Y-%m-%d") + "-" + pid + ".log";
-    std::string line = "panic to file " + name + "\n";
+    // The operands "panic to file " and the file name, joined by one blank.
+    std::string line = "panic to file  " + name + "\n";
     std::fflush(stdout);
     WriteAll(1, line);
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
@@ -145,11 +146,8 @@ class stdLog final : public LogSink {
     line(text, kErrorColor, true);
     deal_.SaveError(text, "err");
   }
-  [[noreturn]] void Fatal(const std::vector<Arg>& a) override {
-    line(GetStr(a), kErrorColor, false);
-    std::fflush(nullptr);
-    std::exit(1);
-  }
+  [[noreturn]] void Fatal(const std::vector<Arg>& a) override { fatal(GetStr(a)); }
+  [[noreturn]] void Fatalf(const std::string& text) override { fatal(text); }
   void Info(const std::vector<Arg>& a) override { line(GetStr(a), kInfoColor, true); }
   void Infof(const std::string& text) override { line(text, kInfoColor, true); }
   void JSON(const std::vector<nlohmann::ordered_json>& a) override {
@@ -173,6 +171,13 @@ class stdLog final : public LogSink {
     static std::mutex mu;
     std::lock_guard<std::mutex> lock(mu);
     WriteAll(2, out);
+  }
+
+  // The error line (its line feed only when the text has none), then exit 1.
+  [[noreturn]] static void fatal(const std::string& text) {
+    line(text, kErrorColor, false);
+    std::fflush(nullptr);
+    std::exit(1);
   }
 
   errDeal deal_;
@@ -248,6 +253,10 @@ void Info(const Arg& a) { Get().Info({a}); }
 void Error(const Arg& a) { Get().Error({a}); }
 void ErrorString(const Arg& a) { Get().ErrorString({a}); }
 void Debug(const Arg& a) { Get().Debug({a}); }
+void Fatal(const Arg& a) {
+  Get().Fatal({a});
+  std::abort();  // not reached: the logger's Fatal ends the process
+}
 void SaveError(const std::string& errstring, const std::string& flag) {
   Get().SaveError(errstring, flag);
 }

@@ -2,6 +2,7 @@
 // The log facade: one line per call on standard error with the local date and
 // time in front, coloured by kind when the console supports colours; errors
 // are also filed, framed, in hourly error files in "err" beside the executable.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ class LogSink {
   virtual void ErrorString(const std::vector<Arg>& a) = 0;
   virtual void Errorf(const std::string& text) = 0;   // already formatted
   [[noreturn]] virtual void Fatal(const std::vector<Arg>& a) = 0;
+  [[noreturn]] virtual void Fatalf(const std::string& text) = 0;  // already formatted
   virtual void Info(const std::vector<Arg>& a) = 0;
   virtual void Infof(const std::string& text) = 0;    // already formatted
   virtual void JSON(const std::vector<nlohmann::ordered_json>& a) = 0;
@@ -86,6 +88,8 @@ void Info(const Arg& a);
 void Error(const Arg& a);
 void ErrorString(const Arg& a);
 void Debug(const Arg& a);
+// An error line, then the process ends at once with status 1; nothing is filed.
+[[noreturn]] void Fatal(const Arg& a);
 void SaveError(const std::string& errstring, const std::string& flag);
 // One information line: the value's indented JSON (five blanks, <>& escaped).
 void JSON(const nlohmann::ordered_json& value);
@@ -93,6 +97,14 @@ void JSON(const nlohmann::ordered_json& value);
 template <typename... T>
 void Infof(fmt::format_string<T...> f, T&&... args) {
   Get().Infof(fmt::format(f, std::forward<T>(args)...));
+}
+
+// The formatted text as an error line, then the process ends at once with
+// status 1; nothing is filed.
+template <typename... T>
+[[noreturn]] void Fatalf(fmt::format_string<T...> f, T&&... args) {
+  Get().Fatalf(fmt::format(f, std::forward<T>(args)...));
+  std::abort();  // not reached: the logger's Fatalf ends the process
 }
 
 // JSON text with five blanks of indentation per level and <, > and & inside
