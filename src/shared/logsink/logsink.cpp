@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "data/config/dev.h"
+#include "shared/logsink/console.h"
 #include "shared/logsink/jsontext.h"
 #include "shared/tools/tools.h"
 
@@ -138,12 +139,12 @@ class stdLog final : public LogSink {
   void Error(const std::vector<Arg>& a) override {
     std::string text = GetStr(a);
     line(text, kErrorColor, true);
-    deal_.SaveError(text, "err");
+    deal_.SaveError(console::Visible(text), "err");
   }
   void ErrorString(const std::vector<Arg>& a) override { line(GetStr(a), kErrorColor, false); }
   void Errorf(const std::string& text) override {
     line(text, kErrorColor, true);
-    deal_.SaveError(text, "err");
+    deal_.SaveError(console::Visible(text), "err");
   }
   [[noreturn]] void Fatal(const std::vector<Arg>& a) override {
     line(GetStr(a), kErrorColor, false);
@@ -161,7 +162,7 @@ class stdLog final : public LogSink {
   }
   errors::Error TraceError(const errors::Error& err) override {
     line(GetStr({Arg(errors::Cause(err))}), kErrorColor, true);
-    deal_.SaveError(GetStr({Arg(err)}), "err");
+    deal_.SaveError(console::Visible(GetStr({Arg(err)})), "err");
     return errors::WithStack(err);
   }
 
@@ -170,9 +171,7 @@ class stdLog final : public LogSink {
   static void line(const std::string& text, const char* code, bool alwaysLF) {
     std::string out = formatTime(localNow(), "%Y/%m/%d %H:%M:%S") + " " + Colorize(text, code);
     if (alwaysLF || out.empty() || out.back() != '\n') out += '\n';
-    static std::mutex mu;
-    std::lock_guard<std::mutex> lock(mu);
-    WriteAll(2, out);
+    console::Write(2, out);
   }
 
   errDeal deal_;
@@ -233,8 +232,8 @@ std::string StripColor(const std::string& text) {
 }
 
 std::string Colorize(const std::string& text, const char* code) {
-  if (ColorSupported()) return std::string("\x1b[") + code + "m" + text + "\x1b[0m";
-  return StripColor(text);
+  if (ColorSupported()) return std::string("\x1b[") + code + "m" + console::Visible(text) + "\x1b[0m";
+  return console::Visible(StripColor(text));
 }
 
 std::string ErrorDir() { return tools::GetCurrentDirectory() + "/err"; }
