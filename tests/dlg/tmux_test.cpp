@@ -2,14 +2,19 @@
 // config.yml beside it, runs in a detached tmux session of fixed size on a
 // private socket; the test sees the menu, runs a generation from an SQLite
 // file, quits with Ctrl+C and checks the exit status and that the terminal
-// was restored (no alternate screen, no mouse mode).
+// was restored (no alternate screen, no mouse mode); and log lines of a Run
+// wait until then.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/tmux.h"
 
@@ -71,6 +76,75 @@ TEST_P(DialogOnTerminal, ShowsTheMenuRunsAndQuitsWithCtrlC) {
   t.Keys({"C-c"});
   ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
   EXPECT_EQ(t.Format(kModes), "0:000");
+}
+
+// Lines logged while the interface is open (an unsupported database kind,
+// files that cannot be written, here below a folder name that would switch
+// the alternate screen off) do not reach the terminal: the screen stays as
+// it is, and the lines come out on standard error, their control bytes
+// visible, once Ctrl+C has restored the terminal. Standard error passes
+// through tee into a file, so the test also sees when each line came.
+TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
+  struct Case {
+    std::string name;
+    std::string config;
+    std::string done;  // on the screen when the Run action has ended
+    std::string line;  // the line on standard error
+  };
+  const std::vector<Case> cases = {
+      {"unsupported kind", "db_info:\n  host: shop.db\n  type: 2\nis_gui: true\n", "run .... ing",
+       "modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) \n"},
+      {"writes fail",
+       "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\nis_out_func: false\nout_dir: \"./blocker/m\\e[?1049l\"\n",
+       "ALL completed!!", "open ./blocker/m\\x1b[?1049l/shop.go: not a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string program = root_ + "/bin/modelgen";
+    fs::remove(program);
+    fs::copy_file(GetParam(), program);
+    std::ofstream(root_ + "/bin/config.yml") << c.config;
+    std::ofstream(root_ + "/work/blocker") << "";
+    const std::string errFile = root_ + "/work/stderr.txt";
+    fs::remove(errFile);
+    fs::remove(root_ + "/work/errpipe");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root_ + "/work/shop.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS user (id integer PRIMARY KEY);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto errText = [&] {
+      std::ifstream in(errFile, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    Tmux t(80, 40,
+           "cd '" + root_ + "/work' && mkfifo errpipe && { tee stderr.txt <errpipe >&2 & } && env TERM=xterm-256color "
+           "LC_ALL=C.UTF-8 '" + program + "' 2>errpipe; rc=$?; wait; echo \"EXIT=$rc\"; sleep 600");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
+    const std::string before = errText();  // the start-up lines, written before the interface opened
+    const std::string title = t.Row(0);
+
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(c.done)) << t.Screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.Format(kModes).substr(0, 2), "1:");  // still on the alternate screen
+    const std::string screen = t.Screen();
+    EXPECT_EQ(t.Row(0), title);
+    EXPECT_NE(screen.find("Copy to clipboard"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(c.line.substr(0, 16)), std::string::npos) << screen;
+    EXPECT_EQ(errText(), before);
+
+    t.Keys({"C-c"});
+    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+    EXPECT_EQ(t.Format(kModes), "0:000");
+    const std::string after = errText();
+    ASSERT_GE(after.size(), before.size());
+    const std::string held = after.substr(before.size());
+    // One line, coloured, with the date and time in front.
+    EXPECT_EQ(held.find('\n'), held.size() - 1) << held;
+    EXPECT_NE(held.find(c.line.substr(0, c.line.size() - 1) + "\x1b[0m\n"), std::string::npos) << held;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DialogOnTerminal, ::testing::Values(MG_MODELGEN_BIN, MG_GUI_LAUNCHER),

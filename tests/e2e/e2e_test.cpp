@@ -73,28 +73,6 @@ struct TempDir {
   }
 };
 
-// The settings of the test server, and a database that lives for one case.
-struct MySQL {
-  std::map<std::string, std::string> env;
-  std::string db;
-
-  std::map<std::string, std::string> clientEnv() const {
-    return {{"PATH", std::getenv("PATH")}, {"MYSQL_PWD", env.at("MG_MYSQL_PASSWORD")}};
-  }
-  std::vector<std::string> client() const {
-    return {"mariadb", "--no-defaults", "--protocol=tcp", "-h", env.at("MG_MYSQL_HOST"), "-P",
-            env.at("MG_MYSQL_PORT"), "-u", env.at("MG_MYSQL_USER")};
-  }
-  void create(const std::string& schema, const fs::path& cwd) {
-    ProcResult r = RunProcess(client(), clientEnv(), cwd,
-                              "CREATE DATABASE `" + db + "`;\nUSE `" + db + "`;\n" + schema);
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
-  ~MySQL() {
-    if (!db.empty()) RunProcess(client(), clientEnv(), "/", "DROP DATABASE IF EXISTS `" + db + "`;\n");
-  }
-};
-
 class E2E : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(E2E, Run) {

@@ -254,6 +254,29 @@ TEST(FlagSetTest, ParseFailuresEndWithStatusOneAndTheUsage) {
   }
 }
 
+// The parser's error line quotes what was given: control bytes and invalid
+// UTF-8 there are shown as escapes, never sent to the terminal.
+TEST(FlagSetTest, ParseErrorsShowControlBytesVisibly) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus\x1b]0;pwned\x07"}, "--bogus\\x1b]0;pwned\\x07"},
+      {{"--num", "\x1b[2J\xff"}, "\\x1b[2J\\xff"},
+      {{"-h", "--x\x1b[?1049l"}, "--x\\x1b[?1049l"},  // beside the help flag
+  };
+  for (const auto& c : cases) {
+    Command cmd("main", "short", "long text");
+    addEveryKind(cmd);
+    Outcome r = runAll(cmd, c.args);
+    const std::string label = ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, 1) << label;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << label << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1b\x07\xff"), std::string::npos) << label << r.err;
+  }
+}
+
 TEST(FlagSetTest, HelpPrintsTheLongDescriptionAndFlagsAndRunsNothing) {
   Command cmd("main", "short text", "long text");
   cmd.AddFlag("host", 'H', Kind::Text, "", "数据库地址.(注意-H为大写)");

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace mg::e2e {
 namespace fs = std::filesystem;
@@ -159,6 +162,25 @@ std::map<std::string, std::string> ReadEnvFile(const fs::path& p) {
     if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return out;
+}
+
+std::map<std::string, std::string> MySQL::clientEnv() const {
+  return {{"PATH", std::getenv("PATH")}, {"MYSQL_PWD", env.at("MG_MYSQL_PASSWORD")}};
+}
+
+std::vector<std::string> MySQL::client() const {
+  return {"mariadb", "--no-defaults", "--protocol=tcp", "-h", env.at("MG_MYSQL_HOST"), "-P",
+          env.at("MG_MYSQL_PORT"), "-u", env.at("MG_MYSQL_USER")};
+}
+
+void MySQL::create(const std::string& schema, const fs::path& cwd) {
+  ProcResult r = RunProcess(client(), clientEnv(), cwd,
+                            "CREATE DATABASE `" + db + "`;\nUSE `" + db + "`;\n" + schema);
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+MySQL::~MySQL() {
+  if (!db.empty()) RunProcess(client(), clientEnv(), "/", "DROP DATABASE IF EXISTS `" + db + "`;\n");
 }
 
 }  // namespace mg::e2e

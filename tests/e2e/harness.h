@@ -35,4 +35,19 @@ std::string MaskTimes(const std::string& s);
 // KEY=VALUE lines of a file.
 std::map<std::string, std::string> ReadEnvFile(const std::filesystem::path& p);
 
+// The settings of the test server (from $MG_MARIADB_DIR/mariadb.env), and a
+// database on it that lives as long as this value: create() makes it, the
+// destructor drops it.
+struct MySQL {
+  std::map<std::string, std::string> env;
+  std::string db;
+
+  std::map<std::string, std::string> clientEnv() const;
+  std::vector<std::string> client() const;
+  // Creates the database `db` and runs `schema` in it (a test failure when
+  // the client fails).
+  void create(const std::string& schema, const std::filesystem::path& cwd);
+  ~MySQL();
+};
+
 }  // namespace mg::e2e

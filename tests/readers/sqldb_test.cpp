@@ -129,6 +129,25 @@ TEST(StatementLogTest, LevelsDecideWhatIsWritten) {
   }
 }
 
+// Statements and errors quote names from the catalogue: the entries show
+// their control bytes as escapes (line feeds and tabs stay), for the console
+// and the "sql" error file alike.
+TEST(StatementLogTest, ControlBytesOfStatementsAndErrorsAreShownVisibly) {
+  auto out = std::make_shared<Collect>();
+  sqldb::LoggerConfig cfg;
+  cfg.level = sqldb::LogLevel::Info;
+  sqldb::StatementLogger log(out, cfg);
+  const std::string boom = "no such table: t\x1b]0;x\x07";
+  log.Trace("a.cpp:1", std::chrono::milliseconds(1), "SELECT *\n\tFROM `t\x1b]0;x\x07`", -1, &boom);
+  log.Trace("a.cpp:2", std::chrono::milliseconds(1), "SHOW TABLES LIKE 'c\xC2\x9B" "2J\xFF'", 3, nullptr);
+  log.Error("a.cpp:3", "cannot open \x1b[2J.db");
+  EXPECT_EQ(out->entries,
+            (std::vector<std::string>{
+                "a.cpp:1 no such table: t\\x1b]0;x\\x07\n[1.000ms] [rows:-] SELECT *\n\tFROM `t\\x1b]0;x\\x07`",
+                "a.cpp:2\n[1.000ms] [rows:3] SHOW TABLES LIKE 'c\\xc2\\x9b2J\\xff'",
+                "a.cpp:3\n[error] cannot open \\x1b[2J.db"}));
+}
+
 TEST(StatementLogTest, LineWriterPutsPrefixAndTimeInFront) {
   std::vector<std::string> got;
   sqldb::LineLogWriter w("\r\n", [&](std::string_view e) { got.emplace_back(e); });

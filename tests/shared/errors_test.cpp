@@ -7,6 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "shared/errors/fatal.h"
+#include "shared/logsink/console.h"
+#include "test_support.h"
+
 namespace mg::errors {
 namespace {
 
@@ -124,6 +128,24 @@ TEST(ErrorsTest, TextForms) {
 
 TEST(ErrorsTest, QuoteEscapes) {
   EXPECT_EQ(Quote("a\tb\n\x01\\\"\xE4\xB8\xAD"), "\"a\\tb\\n\\x01\\\\\\\"\xE4\xB8\xAD\"");
+}
+
+// The fatal stop restores the terminal first (a closer that releases the
+// held console, as the full-screen interface's does): the lines held back
+// come out, then the message, its control bytes visible.
+TEST(FatalStopTest, HeldLinesThenTheMessageWithItsControlBytesVisible) {
+  testsupport::CaptureFd err(2);
+  console::Hold();
+  console::Write(2, "held line\n");
+  bool closed = false;
+  fatal::AddCloser([&closed] {
+    closed = true;
+    console::Release();
+  });
+  const int status = fatal::Handle(fatal::FatalStop("type (x\x1b]0;pwned\x07\x1b[2J) not match"));
+  EXPECT_EQ(status, 2);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(err.Take(), "held line\ntype (x\\x1b]0;pwned\\x07\\x1b[2J) not match\n");
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <re2/re2.h>
 
 #include "data/config/dev.h"
+#include "shared/logsink/console.h"
 #include "test_support.h"
 
 namespace mg::logsink {
@@ -18,6 +21,8 @@ namespace {
 
 using testsupport::CaptureFd;
 using testsupport::EnvGuard;
+
+using namespace std::string_literals;
 
 const std::string kEsc = "\x1b";
 
@@ -90,6 +95,71 @@ TEST_F(LogSinkTest, StripColor) {
       {"plain", "plain"},
   };
   for (const auto& c : cases) EXPECT_EQ(StripColor(c.in), c.want);
+}
+
+// Texts from the database reach log lines: every byte a terminal would act
+// on is shown as a "\xNN" escape, with and without colours; the logger's own
+// colour codes stay, and on a console without colours the colour sequences
+// inside the text are still removed first.
+TEST_F(LogSinkTest, ControlBytesInTheTextAreShownVisibly) {
+  struct Case {
+    std::string name, in, plain, coloured;
+  };
+  const std::vector<Case> cases = {
+      {"title", "t\x1b]0;pwned\x07!", "t\\x1b]0;pwned\\x07!", "t\\x1b]0;pwned\\x07!"},
+      {"clear screen", "\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H", "\\x1b[2J\\x1b[H"},
+      {"alternate screen off", "\x1b[?1049l", "\\x1b[?1049l", "\\x1b[?1049l"},
+      {"colour in the text", "a\x1b[31mred\x1b[0m", "ared", "a\\x1b[31mred\\x1b[0m"},
+      {"other C0, DEL", "cr\rnul\0bs\bdel\x7f"s, "cr\\x0dnul\\x00bs\\x08del\\x7f",
+       "cr\\x0dnul\\x00bs\\x08del\\x7f"},
+      {"C1 controls", "csi\xC2\x9B" "2J nel\xC2\x85", "csi\\xc2\\x9b2J nel\\xc2\\x85",
+       "csi\\xc2\\x9b2J nel\\xc2\\x85"},
+      {"invalid UTF-8", "bad\xFF cut\xE4\xB8", "bad\\xff cut\\xe4\\xb8", "bad\\xff cut\\xe4\\xb8"},
+      {"ordinary text", "tab\there\nnext \xE4\xB8\xAD\xE6\x96\x87 \xC2\xA0 C:\\x1b \xEF\xBC\x88",
+       "tab\there\nnext \xE4\xB8\xAD\xE6\x96\x87 \xC2\xA0 C:\\x1b \xEF\xBC\x88",
+       "tab\there\nnext \xE4\xB8\xAD\xE6\x96\x87 \xC2\xA0 C:\\x1b \xEF\xBC\x88"},
+  };
+  for (const auto& c : cases) {
+    SetColorSupportedForTest(false);
+    CaptureFd plain(2);
+    Info(c.in);
+    EXPECT_EQ(afterStamp(plain.Take()), c.plain + "\n") << c.name;
+
+    SetColorSupportedForTest(true);
+    CaptureFd coloured(2);
+    ErrorString(c.in);
+    EXPECT_EQ(afterStamp(coloured.Take()), kEsc + "[97;41m" + c.coloured + kEsc + "[0m\n") << c.name;
+  }
+}
+
+// While the full-screen interface owns the terminal nothing is written;
+// the kept lines come out in order on standard error at the release, lines
+// meant for standard output too, and later lines are written at once again.
+TEST_F(LogSinkTest, HeldLinesComeOutOnStandardErrorAtRelease) {
+  SetColorSupportedForTest(false);
+  CaptureFd out(1);
+  CaptureFd err(2);
+  console::Hold();
+  Info("first");
+  console::Write(1, "a statement\n");
+  ErrorString("second \x1b[2J");
+  EXPECT_EQ(::lseek(1, 0, SEEK_END), 0);  // the captures are still empty
+  EXPECT_EQ(::lseek(2, 0, SEEK_END), 0);
+  console::Release();
+  Info("after");
+  EXPECT_EQ(out.Take(), "");
+  const std::string text = err.Take();
+  const std::vector<std::string> lines = {"first", "a statement", "second \\x1b[2J", "after"};
+  size_t at = 0;
+  for (const std::string& want : lines) {
+    const bool stamped = want != "a statement";  // written as it came, without a stamp
+    const size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::string got = text.substr(at, end - at + 1);
+    EXPECT_EQ(stamped ? afterStamp(got) : got, want + "\n");
+    at = end + 1;
+  }
+  EXPECT_EQ(at, text.size()) << text;
 }
 
 TEST_F(LogSinkTest, ColourDecisionFromTheEnvironment) {

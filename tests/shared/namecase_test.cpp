@@ -62,6 +62,10 @@ TEST_F(NameCaseTest, UnMarshalTable) {
       {"a", "a"},                     {"ab_C", "ab__c"},
       {"\xC3\xA9" "Bc", "\xC3\xA9" "bc"},    {"aB\xC3\xA9", "a_b\xC3\xA9"},
       {"Caf\xC3\xA9", "caf\xC3\xA9"},
+      // U+FFFD written out at the end is a character like any other; a
+      // stray byte inside becomes U+FFFD, one at the end stays as it is.
+      {"Ab\xEF\xBF\xBD", "ab\xEF\xBF\xBD"}, {"A\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"Ab\xFF", "ab\xFF"},
   };
   for (const auto& c : cases) EXPECT_EQ(UnMarshal(c.in), c.want) << "input: " << c.in;
 }

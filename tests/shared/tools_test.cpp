@@ -11,6 +11,7 @@
 
 #include "data/config/dev.h"
 #include "shared/logsink/logsink.h"
+#include "shared/tools/utf8.h"
 #include "test_support.h"
 
 namespace mg::tools {
@@ -195,6 +196,49 @@ TEST(ToolsTest, SystemLanguage) {
   EXPECT_EQ(splitLocale("en_US.UTF-8"), std::make_pair(std::string("en"), std::string("US")));
   EXPECT_EQ(splitLocale("zh-Hans-CN"), std::make_pair(std::string("zh"), std::string("Hans")));
   EXPECT_EQ(splitLocale("C"), std::make_pair(std::string("C"), std::string("")));
+}
+
+// The one UTF-8 decoder: strict, and a bad sequence is reported one byte at
+// a time (every caller replaces or escapes each bad byte on its own).
+TEST(Utf8Test, DecodesStrictlyAndReportsBadBytesOneByOne) {
+  struct Case {
+    std::string name, text;
+    char32_t cp;
+    size_t len;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", "a", U'a', 1, true},
+      {"two bytes", "\xC3\xA9", 0xE9, 2, true},
+      {"three bytes", "\xE4\xB8\xAD", 0x4E2D, 3, true},
+      {"four bytes", "\xF0\x9F\x98\x80", 0x1F600, 4, true},
+      {"U+FFFD written out", "\xEF\xBF\xBD", 0xFFFD, 3, true},
+      {"C1 control", "\xC2\x9B", 0x9B, 2, true},
+      {"stray continuation", "\x80", 0xFFFD, 1, false},
+      {"overlong", "\xC0\xAF", 0xFFFD, 1, false},
+      {"overlong three bytes", "\xE0\x80\xAF", 0xFFFD, 1, false},
+      {"surrogate", "\xED\xA0\x80", 0xFFFD, 1, false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 0xFFFD, 1, false},
+      {"cut", "\xE4\xB8", 0xFFFD, 1, false},
+      {"not a continuation", "\xE4" "a\xAD", 0xFFFD, 1, false},
+      {"no lead byte", "\xFF", 0xFFFD, 1, false},
+  };
+  for (const auto& c : cases) {
+    const utf8::Rune r = utf8::Decode(c.text, 0);
+    EXPECT_EQ(r.cp, c.cp) << c.name;
+    EXPECT_EQ(r.len, c.len) << c.name;
+    EXPECT_EQ(r.valid, c.valid) << c.name;
+  }
+  // Decoding at an offset sees only the rest of the text.
+  EXPECT_EQ(utf8::Decode("ab\xC3\xA9", 2).cp, 0xE9u);
+  EXPECT_FALSE(utf8::Decode("ab\xC3", 2).valid);
+
+  std::string out;
+  for (char32_t cp : {char32_t{0x41}, char32_t{0xE9}, char32_t{0x4E2D}, char32_t{0x1F600}, char32_t{0xD800},
+                      char32_t{0x110000}}) {
+    utf8::Append(out, cp);
+  }
+  EXPECT_EQ(out, "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

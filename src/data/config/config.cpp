@@ -15,6 +15,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "data/config/dev.h"
+#include "shared/logsink/console.h"
 #include "shared/logsink/logsink.h"
 #include "shared/tools/tools.h"
 
@@ -33,9 +34,7 @@ std::string sysError(int err) {
 // Prints the operands joined by one blank and a line feed on standard output,
 // at once (the log lines on standard error must not overtake it).
 void println(const std::string& a, const std::string& b) {
-  std::string line = a + " " + b + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  console::Write(1, console::Visible(a + " " + b + "\n"));
 }
 
 // ---- Reading -------------------------------------------------------------

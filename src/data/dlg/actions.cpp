@@ -4,15 +4,10 @@
 #include <algorithm>
 
 #include "buildinfo.h"
-#include "data/config/config.h"
 #include "data/dlg/dlg.h"
 #include "data/dlg/extprog.h"
-#include "data/view/driver/runprog.h"
+#include "data/view/driver/driver.h"
 #include "data/view/model/gen.h"
-#include "data/view/model/genmysql/genmysql.h"
-#include "data/view/model/gensqlite/gensqlite.h"
-#include "shared/logsink/logsink.h"
-#include "shared/tools/tools.h"
 
 namespace mg::dlg {
 namespace {
@@ -20,15 +15,6 @@ namespace {
 using term::Error;
 using term::Gui;
 using term::View;
-
-// The schema reader of a database kind, or nullptr when there is none.
-model::IModel* readerFor(std::int64_t type) {
-  switch (type) {
-    case 0: return &genmysql::MySQLModel;
-    case 1: return &gensqlite::SQLiteModel;
-    default: return nullptr;
-  }
-}
 
 // The list panel: the view the event came with, else the one by name.
 View* listView(Gui& g, View* v) {
@@ -47,23 +33,16 @@ Error enterRun(Gui& g, View* v) {
 
 void generate(Gui& g, View* v) {
   (void)setlog(g, "run .... ing");
-  model::IModel* reader = readerFor(config::GetDBInfo().Type);
-  if (reader == nullptr) {
-    logsink::Error("modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) ");
-    return;
-  }
-  model::GenerateResult result = model::Generate(reader->GenModel());
+  driver::RunReport report;
+  report.line = [&g](const std::string& text) { (void)addlog(g, text); };
+  report.lead = " ";
+  report.formatters = {driver::kGoImports};
+  report.opening = "\n \x1b[32;7m 开 始 : begin \x1b[0m\n";
+  report.closing = "\x1b[32;7m 所 有 已 完 成 :  ALL completed!! \x1b[0m\n";
+  std::optional<model::GenerateResult> result = driver::Run(report);
+  if (!result) return;  // the database kind has no reader: logged, the list stays
 
-  (void)addlog(g, "\n \x1b[32;7m 开 始 : begin \x1b[0m\n");
-  for (const auto& file : result.out) {
-    const std::string path = config::GetOutDir() + "/" + file.FileName;
-    tools::WriteFile(path, {file.FileCtx}, true);
-    (void)addlog(g, " formatting differs from goimport's:");
-    (void)addlog(g, " " + driver::RunCapture("goimports", {"-l", "-w", path}));
-  }
-  (void)addlog(g, "\x1b[32;7m 所 有 已 完 成 :  ALL completed!! \x1b[0m\n");
-
-  State().gPkg = result.m.GetPackage();
+  State().gPkg = result->m.GetPackage();
   (void)buildList(g, v);
 }
 

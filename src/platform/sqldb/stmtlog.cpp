@@ -1,9 +1,10 @@
 #include "platform/sqldb/stmtlog.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include <fmt/format.h>
+
+#include "shared/logsink/console.h"
 
 namespace mg::sqldb {
 namespace {
@@ -58,8 +59,10 @@ std::shared_ptr<StatementLogger> StatementLogger::WithLevel(LogLevel level) cons
   return std::make_shared<StatementLogger>(writer_, c);
 }
 
-void StatementLogger::Error(std::string_view source, std::string_view message) const {
+void StatementLogger::Error(std::string_view rawSource, std::string_view rawMessage) const {
   if (config_.level < LogLevel::Error || !writer_) return;
+  const std::string source = console::Visible(rawSource);
+  const std::string message = console::Visible(rawMessage);
   if (config_.colorful) {
     writer_->Print(fmt::format("{}{}\n{}[error] {}{}", kMagentaBold, source, kReset + std::string(kRed),
                                message, kReset));
@@ -68,9 +71,15 @@ void StatementLogger::Error(std::string_view source, std::string_view message) c
   }
 }
 
-void StatementLogger::Trace(std::string_view source, std::chrono::nanoseconds elapsed,
-                            std::string_view sql, int64_t rows, const std::string* error) const {
+void StatementLogger::Trace(std::string_view rawSource, std::chrono::nanoseconds elapsed,
+                            std::string_view rawSQL, int64_t rows, const std::string* rawError) const {
   if (config_.level <= LogLevel::Silent || !writer_) return;
+  // Statements and errors quote names from the catalogue: their control
+  // bytes are made visible before the entry gets its own layout and colours.
+  const std::string source = console::Visible(rawSource);
+  const std::string sql = console::Visible(rawSQL);
+  const std::string errorText = rawError ? console::Visible(*rawError) : std::string();
+  const std::string* error = rawError ? &errorText : nullptr;
   const double ms = static_cast<double>(elapsed.count()) / 1e6;
   const std::string n = rowsText(rows);
   if (error != nullptr) {
@@ -105,10 +114,7 @@ void StatementLogger::Trace(std::string_view source, std::chrono::nanoseconds el
 }
 
 std::shared_ptr<StatementLogger> DefaultLogger() {
-  auto writer = std::make_shared<LineLogWriter>("\r\n", [](std::string_view entry) {
-    std::fwrite(entry.data(), 1, entry.size(), stdout);
-    std::fflush(stdout);
-  });
+  auto writer = std::make_shared<LineLogWriter>("\r\n", [](std::string_view entry) { console::Write(1, entry); });
   return std::make_shared<StatementLogger>(writer, LoggerConfig{});
 }
 

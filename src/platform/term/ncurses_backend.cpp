@@ -15,6 +15,7 @@
 #include <map>
 
 #include "shared/errors/fatal.h"
+#include "shared/logsink/console.h"
 
 namespace mg::term {
 
@@ -61,6 +62,9 @@ Error NcursesBackend::Open() {
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) return Error::Failed("cannot open the terminal: unknown terminal type");
   g_open = true;
+  // Console lines written now would land on top of the screen (and their
+  // bytes could switch its modes): they wait until Close.
+  console::Hold();
   closer_ = fatal::AddCloser([this] { Close(); });
   set_term(screen_);
   raw();
@@ -87,6 +91,7 @@ void NcursesBackend::Close() {
   screen_ = nullptr;
   g_open = false;
   std::fflush(stdout);
+  console::Release();
   fatal::RemoveCloser(closer_);
 }
 

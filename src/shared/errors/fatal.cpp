@@ -1,7 +1,8 @@
 #include "shared/errors/fatal.h"
 
-#include <cstdio>
 #include <map>
+
+#include "shared/logsink/console.h"
 
 namespace mg::fatal {
 namespace {
@@ -33,10 +34,10 @@ void RunClosers() {
 }
 
 int Handle(const FatalStop& stop) {
+  // The terminal interface, when open, is restored first; the lines it held
+  // back come out then, and this message after them.
   RunClosers();
-  std::fputs(stop.what(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  console::Write(2, console::Visible(std::string(stop.what()) + "\n"));
   return 2;
 }
 

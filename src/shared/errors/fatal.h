@@ -23,8 +23,8 @@ void RemoveCloser(int id);
 // Runs and clears every registered closer (newest first).
 void RunClosers();
 
-// main's handler: run closers, print the message and a line feed on
-// standard error, return exit status 2.
+// main's handler: run closers, print the message (its control bytes made
+// visible) and a line feed on standard error, return exit status 2.
 int Handle(const FatalStop& stop);
 
 }  // namespace mg::fatal

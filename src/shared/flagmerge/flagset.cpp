@@ -12,6 +12,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "shared/logsink/console.h"
+
 namespace mg::flagmerge {
 namespace {
 
@@ -254,7 +256,7 @@ int Command::Execute(const std::vector<std::string>& args, std::FILE* out, std::
     // the help flag before it complains about an unknown flag, but a flag
     // that cannot be parsed is an error wherever the help flag stands.
     if (app_->remaining_size() > 0) {
-      std::fprintf(err, "Error: %s\n", CLI::ExtrasError(app_->remaining()).what());
+      std::fprintf(err, "Error: %s\n", console::Visible(CLI::ExtrasError(app_->remaining()).what()).c_str());
       std::fputs(Usage().c_str(), err);
       std::fflush(err);
       return 1;
@@ -263,7 +265,8 @@ int Command::Execute(const std::vector<std::string>& args, std::FILE* out, std::
     std::fflush(out);
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(err, "Error: %s\n", e.what());
+    // The parser's message quotes the arguments as given.
+    std::fprintf(err, "Error: %s\n", console::Visible(e.what()).c_str());
     std::fputs(Usage().c_str(), err);
     std::fflush(err);
     return 1;

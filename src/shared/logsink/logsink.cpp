@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "data/config/dev.h"
+#include "shared/logsink/console.h"
 #include "shared/logsink/jsontext.h"
 #include "shared/tools/tools.h"
 
@@ -139,12 +140,12 @@ class stdLog final : public LogSink {
   void Error(const std::vector<Arg>& a) override {
     std::string text = GetStr(a);
     line(text, kErrorColor, true);
-    deal_.SaveError(text, "err");
+    deal_.SaveError(console::Visible(text), "err");
   }
   void ErrorString(const std::vector<Arg>& a) override { line(GetStr(a), kErrorColor, false); }
   void Errorf(const std::string& text) override {
     line(text, kErrorColor, true);
-    deal_.SaveError(text, "err");
+    deal_.SaveError(console::Visible(text), "err");
   }
   [[noreturn]] void Fatal(const std::vector<Arg>& a) override { fatal(GetStr(a)); }
   [[noreturn]] void Fatalf(const std::string& text) override { fatal(text); }
@@ -159,7 +160,7 @@ class stdLog final : public LogSink {
   }
   errors::Error TraceError(const errors::Error& err) override {
     line(GetStr({Arg(errors::Cause(err))}), kErrorColor, true);
-    deal_.SaveError(GetStr({Arg(err)}), "err");
+    deal_.SaveError(console::Visible(GetStr({Arg(err)})), "err");
     return errors::WithStack(err);
   }
 
@@ -168,9 +169,7 @@ class stdLog final : public LogSink {
   static void line(const std::string& text, const char* code, bool alwaysLF) {
     std::string out = formatTime(localNow(), "%Y/%m/%d %H:%M:%S") + " " + Colorize(text, code);
     if (alwaysLF || out.empty() || out.back() != '\n') out += '\n';
-    static std::mutex mu;
-    std::lock_guard<std::mutex> lock(mu);
-    WriteAll(2, out);
+    console::Write(2, out);
   }
 
   // The error line (its line feed only when the text has none), then exit 1.
@@ -238,8 +237,8 @@ std::string StripColor(const std::string& text) {
 }
 
 std::string Colorize(const std::string& text, const char* code) {
-  if (ColorSupported()) return std::string("\x1b[") + code + "m" + text + "\x1b[0m";
-  return StripColor(text);
+  if (ColorSupported()) return std::string("\x1b[") + code + "m" + console::Visible(text) + "\x1b[0m";
+  return console::Visible(StripColor(text));
 }
 
 std::string ErrorDir() { return tools::GetCurrentDirectory() + "/err"; }

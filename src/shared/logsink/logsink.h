@@ -72,8 +72,9 @@ inline constexpr const char* kInfoColor = "32";
 inline constexpr const char* kErrorColor = "97;41";
 inline constexpr const char* kDebugColor = "0;36";
 
-// The text as it goes to the console: wrapped in the colour when supported,
-// otherwise with every colour sequence removed.
+// The text as it goes to the console: its control bytes made visible
+// (console::Visible) and wrapped in the colour when supported; otherwise with
+// every colour sequence removed first, then the rest made visible.
 std::string Colorize(const std::string& text, const char* code);
 // Removes every ESC '[' [0-9;?]+ 'm' sequence.
 std::string StripColor(const std::string& text);

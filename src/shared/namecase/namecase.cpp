@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/tools/utf8.h"
+
 namespace mg::namecase {
 namespace {
 
@@ -73,57 +75,13 @@ std::string replaceAll(std::string_view s, const Pairs& table) {
 bool isUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-constexpr char32_t kRuneError = 0xFFFD;
-
-// Decodes one UTF-8 character of s at i (strict: no overlong forms, no
-// surrogates, nothing above U+10FFFF). An invalid byte decodes as U+FFFD
-// with width 1.
-std::pair<char32_t, size_t> decodeRune(std::string_view s, size_t i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c0 = b(i);
-  if (c0 < 0x80) return {c0, 1};
-  size_t left = s.size() - i;
-  auto cont = [&](size_t k) { return k < s.size() && (b(k) & 0xC0) == 0x80; };
-  if (c0 >= 0xC2 && c0 <= 0xDF && left >= 2 && cont(i + 1)) {
-    return {static_cast<char32_t>(((c0 & 0x1F) << 6) | (b(i + 1) & 0x3F)), 2};
-  }
-  if (c0 >= 0xE0 && c0 <= 0xEF && left >= 3 && cont(i + 1) && cont(i + 2)) {
-    char32_t r = ((c0 & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
-    if (r >= 0x800 && (r < 0xD800 || r > 0xDFFF)) return {r, 3};
-  }
-  if (c0 >= 0xF0 && c0 <= 0xF4 && left >= 4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-    char32_t r = ((c0 & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) | ((b(i + 2) & 0x3F) << 6) |
-                 (b(i + 3) & 0x3F);
-    if (r >= 0x10000 && r <= 0x10FFFF) return {r, 4};
-  }
-  return {kRuneError, 1};
-}
-
-void appendRune(std::string& out, char32_t r) {
-  if (r < 0x80) {
-    out += static_cast<char>(r);
-  } else if (r < 0x800) {
-    out += static_cast<char>(0xC0 | (r >> 6));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += static_cast<char>(0xE0 | (r >> 12));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (r >> 18));
-    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  }
-}
-
 // Byte length of the last character of s when it is one valid multi-byte
 // UTF-8 character; 1 otherwise (an ASCII byte or a stray byte).
 size_t lastCharWidth(std::string_view s) {
   size_t n = s.size();
   for (size_t w = 2; w <= 4 && w <= n; ++w) {
-    auto [r, width] = decodeRune(s, n - w);
-    if (r != kRuneError && width == w) return w;
+    const utf8::Rune r = utf8::Decode(s, n - w);
+    if (r.valid && r.len == w) return w;
   }
   return 1;
 }
@@ -173,26 +131,27 @@ std::string UnMarshal(std::string_view name) {
   bool currCase = false;
   size_t i = 0;
   while (i < walkEnd) {
-    auto [c, width] = decodeRune(walked, i);
+    const utf8::Rune rune = utf8::Decode(walked, i);  // a stray byte gives U+FFFD
+    const char32_t c = rune.cp;
     bool nextCase = isUpper(byteAt(i + 1));
     bool nextNumber = isDigit(byteAt(i + 1));
     if (i == 0) {
-      appendRune(out, c);
+      utf8::Append(out, c);
       currCase = true;
     } else if (currCase) {
       if (lastCase && (nextCase || nextNumber)) {
-        appendRune(out, c);
+        utf8::Append(out, c);
       } else {
         if (byteAt(i - 1) != '_' && byteAt(i + 1) != '_') out += '_';
-        appendRune(out, c);
+        utf8::Append(out, c);
       }
     } else {
-      appendRune(out, c);
+      utf8::Append(out, c);
       if (i + 2 == n && nextCase) out += '_';
     }
     lastCase = currCase;
     currCase = nextCase;
-    i += width;
+    i += rune.len;
   }
   out.append(value, walkEnd, tail);
   for (char& ch : out) {

@@ -1,7 +1,5 @@
 #include "data/view/driver/driver.h"
 
-#include <cstdio>
-
 #include "data/config/config.h"
 #include "data/dlg/dlg.h"
 #include "data/view/driver/runprog.h"
@@ -35,26 +33,32 @@ int Execute() {
   return 0;
 }
 
-void WriteAndFormat(const std::string& path, const std::string& text) {
-  tools::WriteFile(path, {text}, true);
-  logsink::Info("formatting differs from goimport's:");
-  logsink::Info(RunCapture("goimports", {"-l", "-w", path}));
-  logsink::Info("formatting differs from gofmt's:");
-  logsink::Info(RunCapture("gofmt", {"-l", "-w", path}));
+void showCmd() {
+  RunReport report;
+  report.line = [](const std::string& text) { logsink::Info(text); };
+  report.formatters = {kGoImports, kGoFmt};
+  (void)Run(report);
 }
 
-void showCmd() {
+std::optional<model::GenerateResult> Run(const RunReport& report) {
   model::IModel* reader = readerFor(config::GetDBInfo().Type);
   if (reader == nullptr) {
     logsink::Error("modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) ");
-    return;
+    return std::nullopt;
   }
-  model::DBInfo info = reader->GenModel();
-  model::GenerateResult result = model::Generate(std::move(info));
+  model::GenerateResult result = model::Generate(reader->GenModel());
+  if (!report.opening.empty()) report.line(report.opening);
   for (const auto& file : result.out) {
     // Joined as they are: an output directory ending in "/" gives "//".
-    WriteAndFormat(config::GetOutDir() + "/" + file.FileName, file.FileCtx);
+    const std::string path = config::GetOutDir() + "/" + file.FileName;
+    tools::WriteFile(path, {file.FileCtx}, true);
+    for (const auto& formatter : report.formatters) {
+      report.line(report.lead + formatter.heading);
+      report.line(report.lead + RunCapture(formatter.program, {"-l", "-w", path}));
+    }
   }
+  if (!report.closing.empty()) report.line(report.closing);
+  return result;
 }
 
 }  // namespace mg::driver

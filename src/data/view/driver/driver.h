@@ -1,22 +1,49 @@
 #pragma once
 // The run driver: the mode switch between the terminal interface and the
-// plain run, and the plain run itself (read, generate, write, format).
+// plain run, and the run that both of them perform (read, generate, write,
+// format), which differs between them only in where its lines go and which
+// formatters it starts.
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "data/view/model/gen.h"
 
 namespace mg::driver {
+
+// An external source formatter: the program, started with "-l", "-w" and the
+// file's path, and the heading written before what it printed.
+struct Formatter {
+  std::string program;
+  std::string heading;
+};
+inline const Formatter kGoImports{"goimports", "formatting differs from goimport's:"};
+inline const Formatter kGoFmt{"gofmt", "formatting differs from gofmt's:"};
+
+// Where a run reports and what it starts.
+struct RunReport {
+  std::function<void(const std::string&)> line;  // receives each progress line
+  std::string lead;                              // in front of each heading and each output
+  std::vector<Formatter> formatters;             // started in this order over each file
+  std::string opening;                           // a line before the files ("" for none)
+  std::string closing;                           // a line after them ("" for none)
+};
 
 // The mode switch: the terminal interface when is_gui is on, else the plain
 // run. Returns the process exit status.
 int Execute();
 
-// The plain run: picks the schema reader by the configured database kind,
-// reads the schema, generates the output files, writes each one into the
-// output directory and runs goimports and gofmt over it, logging their
-// output. An unsupported database kind logs one error and writes nothing.
+// The plain run: Run with information lines of the log facade, goimports
+// and then gofmt over each file.
 void showCmd();
 
-// Writes one output file and runs both formatters over it, logging the two
-// headings and what each formatter printed.
-void WriteAndFormat(const std::string& path, const std::string& text);
+// Picks the schema reader by the configured database kind, reads the schema
+// and generates the output files; then for each file in order: writes it
+// into the output directory (GetOutDir, "/", the file name, joined as they
+// are) and starts each formatter over it, reporting the heading and what the
+// formatter printed. An unsupported database kind logs one error and gives
+// nothing: nothing is read, written or started.
+std::optional<model::GenerateResult> Run(const RunReport& report);
 
 }  // namespace mg::driver

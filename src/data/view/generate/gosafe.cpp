@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "shared/tools/tools.h"
+#include "shared/tools/utf8.h"
 
 namespace mg::generate {
 namespace {
@@ -16,48 +17,9 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 // an invalid sequence (overlong, surrogate, out of range, cut) gives kInvalid
 // with len 1, so each bad byte is handled on its own.
 char32_t Decode(std::string_view s, size_t i, size_t& len) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const unsigned char c = b(0);
-  len = 1;
-  if (c < 0x80) return c;
-  size_t n;
-  char32_t cp;
-  char32_t min;
-  if ((c & 0xE0) == 0xC0) {
-    n = 2, cp = c & 0x1F, min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    n = 3, cp = c & 0x0F, min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    n = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return kInvalid;
-  }
-  if (i + n > s.size()) return kInvalid;
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return kInvalid;
-    cp = (cp << 6) | (b(k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
-  len = n;
-  return cp;
-}
-
-void AppendUTF8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  const utf8::Rune r = utf8::Decode(s, i);
+  len = r.len;
+  return r.valid ? r.cp : kInvalid;
 }
 
 void AppendHex(std::string& out, unsigned char c) {
@@ -74,7 +36,7 @@ bool IsLetter(char32_t cp) {
   if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_';
   static const RE2 re("\\p{L}");
   std::string ch;
-  AppendUTF8(ch, cp);
+  utf8::Append(ch, cp);
   return RE2::FullMatch(ch, re);
 }
 
@@ -82,7 +44,7 @@ bool IsDigit(char32_t cp) {
   if (cp < 0x80) return cp >= '0' && cp <= '9';
   static const RE2 re("\\p{Nd}");
   std::string ch;
-  AppendUTF8(ch, cp);
+  utf8::Append(ch, cp);
   return RE2::FullMatch(ch, re);
 }
 

@@ -1,12 +1,12 @@
 #include "data/view/model/genmysql/genmysql.h"
 
-#include <cstdio>
 #include <memory>
 
 #include <re2/re2.h>
 
 #include "data/config/config.h"
 #include "shared/errors/fatal.h"
+#include "shared/logsink/console.h"
 #include "shared/logsink/logsink.h"
 #include "shared/ormhandle/ormhandle.h"
 
@@ -72,9 +72,7 @@ void Init() {
 
 void ReportStatementError(const errors::Error& err) {
   if (config::GetIsGUI()) return;
-  const std::string text = err.Message() + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  console::Write(1, console::Visible(err.Message() + "\n"));
 }
 
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
