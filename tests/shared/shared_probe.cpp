@@ -6,11 +6,13 @@
 //   setoutdir TEXT                     writefile PATH:TEXT
 //   panic TEXT                         fatal TEXT (ends the process)
 //   fatalf TEXT  (Fatalf("stopped: {}", TEXT); ends the process)
+//   closer TEXT  (registers a fatal-stop closer that prints TEXT on stdout)
 #include <cstdio>
 #include <string>
 
 #include "data/config/config.h"
 #include "data/config/dev.h"
+#include "shared/errors/fatal.h"
 #include "shared/logsink/logsink.h"
 #include "shared/messagecatalog/messagecatalog.h"
 #include "shared/namecase/namecase.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     else if (cmd == "panic") logsink::Get().Panic({arg});
     else if (cmd == "fatal") logsink::Fatal(arg);
     else if (cmd == "fatalf") logsink::Fatalf("stopped: {}", arg);
+    else if (cmd == "closer") fatal::AddCloser([arg] { print(arg + "\n"); });
     else if (cmd == "writefile") {
       auto [path, text] = splitColon(arg);
       print(tools::WriteFile(path, {text}, true) ? "written\n" : "not written\n");

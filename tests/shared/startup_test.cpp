@@ -257,12 +257,14 @@ TEST_F(StartupTest, FatalAndFatalfEndWithStatusOneAndFileNothing) {
       {{"fatalf", "has its own line feed\n"}, "stopped: has its own line feed"},  // no second one
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = c.args;
+    // A registered closer (the terminal interface's restore) runs first.
+    std::vector<std::string> args = {"closer", "restored"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     args.insert(args.end(), {"info", "never reached"});
     RunResult r = run(args);
     EXPECT_EQ(r.status, 1) << c.line;
     EXPECT_THAT(r.err, FullyMatches(linesPattern({c.line})));
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, "restored\n");
   }
   EXPECT_FALSE(fs::exists(bin_ + "/err"));
 }

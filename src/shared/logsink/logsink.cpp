@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "data/config/dev.h"
+#include "shared/errors/fatal.h"
 #include "shared/logsink/console.h"
 #include "shared/logsink/jsontext.h"
 #include "shared/tools/tools.h"
@@ -95,9 +96,7 @@ class errDeal {
     std::snprintf(pid, sizeof pid, "%x", static_cast<unsigned>(::getpid()));
     std::string name = _path + "/panic_" + formatTime(now, "%Y-%m-%d") + "-" + pid + ".log";
     // The operands "panic to file " and the file name, joined by one blank.
-    std::string line = "panic to file  " + name + "\n";
-    std::fflush(stdout);
-    WriteAll(1, line);
+    console::Write(1, console::Visible("panic to file  " + name + "\n"));
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return;
     WriteAll(fd, headLine(now));
@@ -173,7 +172,10 @@ class stdLog final : public LogSink {
   }
 
   // The error line (its line feed only when the text has none), then exit 1.
+  // The terminal interface, when open, is restored first, so the line and
+  // the lines it held back reach a usable terminal.
   [[noreturn]] static void fatal(const std::string& text) {
+    fatal::RunClosers();
     line(text, kErrorColor, false);
     std::fflush(nullptr);
     std::exit(1);
