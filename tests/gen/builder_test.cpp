@@ -2,6 +2,9 @@
 // comments, simple mode, file naming and the package cache.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+
 #include "data/config/config.h"
 #include "data/view/model/gen.h"
 #include "gen/support.h"
@@ -143,14 +146,15 @@ TEST_F(Builder, RelationFields) {
   const std::vector<Want> want = {
       {"UserID", "int", "column:user_id;type:int(11);not null", "userId", ""},
       {"User", "User", "joinForeignKey:user_id;foreignKey:id", "userList", "users"},
-      {"UserList", "[]User", "joinForeignKey:user_id;foreignKey:name", "userList", "users"},
+      // A web name that meets an earlier field's gets "_" like a field name.
+      {"UserList", "[]User", "joinForeignKey:user_id;foreignKey:name", "userList_", "users"},
       // Table found ignoring case: the type is that table's record type.
       {"USER", "User", "joinForeignKey:user_id;foreignKey:ID", "uSERList", "users"},
       {"AccountID", "int", "column:account_id;type:int(11);not null", "accountId", ""},
       {"Account", "Account", "joinForeignKey:account_id;foreignKey:id", "accountList", "accounts,of users"},
-      {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:created_at", "accountList", "accounts,of users"},
+      {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:created_at", "accountList_", "accounts,of users"},
       // A second list relation to the same table: "_" goes onto the name.
-      {"Account_List", "[]Account", "joinForeignKey:account_id;foreignKey:owner", "accountList", "accounts,of users"},
+      {"Account_List", "[]Account", "joinForeignKey:account_id;foreignKey:owner", "accountList__", "accounts,of users"},
   };
   ASSERT_EQ(want.size(), em.size());
   for (size_t i = 0; i < want.size(); ++i) {
@@ -333,6 +337,140 @@ TEST_F(Builder, RelationsNameTheRenamedRecordType) {
             got);
   EXPECT_EQ("UserID", pkg.Structs.at(2).Name);
   EXPECT_EQ("UserID_", pkg.Structs.at(3).Name);
+}
+
+// The relation fields of every record type, e.g. "Z: X *X, Node Node".
+std::vector<std::string> RelationTypes(const model::DBInfo& info) {
+  model::Model_ m(info);
+  std::vector<std::string> out;
+  for (const auto& st : m.GetPackage().Structs) {
+    std::string s = st.Name + ":";
+    for (const auto& e : st.Em) {
+      if (e.ColumnName.empty() && !e.Name.empty()) s += (s.back() == ':' ? " " : ", ") + e.Name + " " + e.Type;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(Builder, OneRowRelationsInsideARingArePointers) {
+  // node refers to itself (one row by id, a list by name); a and b refer to
+  // each other; x -> y -> z -> x is a ring of three with z also pointing out
+  // at node; leaf points in at node; p -> q is one row but q -> p a list, so
+  // p and q form no ring of one-row relations.
+  config::Raw().IsForeignKey = true;
+  const auto pk = [](const char* name) { return Col(name, "int(11)").Idx(1, false); };
+  const auto info = Schema({
+      Tab("a", "", {pk("id"), Col("b_id", "int(11)").FK("b", "id")}),
+      Tab("b", "", {pk("id"), Col("a_id", "int(11)").FK("a", "id")}),
+      Tab("leaf", "", {pk("id"), Col("node_id", "int(11)").FK("node", "id")}),
+      Tab("node", "", {pk("id"), Col("name", "varchar(9)").Idx(3, true, "i"),
+                       Col("parent_id", "int(11)").Null().FK("node", "id").FK("node", "name")}),
+      Tab("p", "", {pk("id"), Col("name", "varchar(9)"), Col("q_id", "int(11)").FK("q", "id")}),
+      Tab("q", "", {pk("id"), Col("p_name", "varchar(9)").FK("p", "name")}),
+      Tab("x", "", {pk("id"), Col("y_id", "int(11)").FK("y", "id")}),
+      Tab("y", "", {pk("id"), Col("z_id", "int(11)").FK("y", "nope").FK("z", "id")}),
+      Tab("z", "", {pk("id"), Col("x_id", "int(11)").FK("X", "ID"), Col("node_id", "int(11)").FK("node", "id")}),
+  });
+  EXPECT_EQ((std::vector<std::string>{"A: B *B", "B: A *A", "Leaf: Node Node", "Node: Node *Node, NodeList []Node",
+                                      "P: Q Q", "Q: PList []P", "X: Y *Y", "Y: Z *Z", "Z: X *X, Node Node"}),
+            RelationTypes(info));
+
+  // The field line of a pointer relation keeps its tags.
+  model::Model_ m(info);
+  EXPECT_EQ("Node\t*Node\t`gorm:\"joinForeignKey:parent_id;foreignKey:id\"`\t",
+            m.GetPackage().Structs.at(3).Em.at(3).Generate());
+}
+
+TEST_F(Builder, WebNamesOfOneRecordDiffer) {
+  // Two relations to one table, two columns meeting in one web name, a
+  // column meeting a relation's web name, two hidden primary-key columns:
+  // a later web name that meets an earlier one gets "_"; "-" repeats.
+  config::Raw().IsWEBTag = true;
+  config::Raw().IsWebTagPkHidden = true;
+  const auto info = Schema({
+      Tab("doc", "", {Col("id", "int(11)").Idx(1, true), Col("k", "int(11)").Idx(1, true), Col("user_id", "int(11)"),
+                      Col("userId", "int(11)"), Col("owner_id", "int(11)").FK("person", "id"),
+                      Col("editor_id", "int(11)").FK("person", "id"), Col("person_list", "int(11)")}),
+      Tab("person", "", {Col("id", "int(11)").Idx(1, false)}),
+  });
+  struct {
+    int64_t webTagType;
+    std::vector<std::string> want;
+  } cases[] = {
+      {0, {"-", "-", "userId", "userId_", "ownerId", "personList", "editorId", "personList_", "personList__"}},
+      {1, {"-", "-", "user_id", "user_id_", "owner_id", "person_list", "editor_id", "person_list_", "person_list__"}},
+  };
+  for (const auto& c : cases) {
+    config::Raw().WebTagType = c.webTagType;
+    std::vector<std::string> got;
+    for (const auto& e : Fields(info)) got.push_back(Tag(e, "json"));
+    EXPECT_EQ(c.want, got) << "web_tag_type " << c.webTagType;
+  }
+}
+
+// The ORM's reading of its tag: split at ";"; a piece that ends in "\" loses
+// that "\" and takes ";" and the next piece on; a setting's name is the text
+// before its first ":", trimmed and upper-cased, its value the rest.
+std::map<std::string, std::string> OrmSettings(const std::string& tag) {
+  std::vector<std::string> pieces(1);
+  for (char c : tag) {
+    if (c == ';') {
+      pieces.emplace_back();
+    } else {
+      pieces.back().push_back(c);
+    }
+  }
+  std::map<std::string, std::string> settings;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const size_t j = i;
+    while (!pieces[j].empty() && pieces[j].back() == '\\' && i + 1 < pieces.size()) {
+      pieces[j].back() = ';';
+      pieces[j] += pieces[++i];
+      pieces[i].clear();
+    }
+    const size_t colon = pieces[j].find(':');
+    std::string name = pieces[j].substr(0, colon);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (colon != std::string::npos) {
+      settings[name] = pieces[j].substr(colon + 1);
+    } else if (!name.empty()) {
+      settings[name] = name;
+    }
+  }
+  return settings;
+}
+
+TEST_F(Builder, OrmTagValuesReadBackWhole) {
+  using Settings = std::map<std::string, std::string>;
+  const std::string values[] = {"plain", "a;b", "x\\;y", "it's \"q\"", "c:\\", ";", "a;;b;", "\\\\;\\", "k:v;w:z"};
+  for (const std::string& v : values) {
+    const auto one = [&](Col col) { return OrmSettings(Tag(Fields(Schema({Tab("t", "", {col})})).at(0), "gorm")); };
+    EXPECT_EQ((Settings{{"COLUMN", v}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}}), one(Col(v, "int(11)"))) << v;
+    const std::string enumType = "enum('" + v + "')";
+    EXPECT_EQ((Settings{{"COLUMN", "a"}, {"TYPE", enumType}}), one(Col("a", enumType).Null())) << v;
+    EXPECT_EQ((Settings{{"INDEX", v}, {"COLUMN", "a"}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}}),
+              one(Col("a", "int(11)").Idx(3, true, v)))
+        << v;
+    EXPECT_EQ((Settings{{"UNIQUEINDEX", v}, {"COLUMN", "a"}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}}),
+              one(Col("a", "int(11)").Idx(4, true, v)))
+        << v;
+    const auto rel = Fields(Schema({Tab("t", "", {Col("a", "int(11)").FK("u", v)}), Tab("u", "", {Col(v, "int(11)")})}));
+    EXPECT_EQ((Settings{{"JOINFOREIGNKEY", "a"}, {"FOREIGNKEY", v}}), OrmSettings(Tag(rel.at(1), "gorm"))) << v;
+  }
+
+  // A value ending in "\" stands last; ordinary tags keep their order.
+  EXPECT_EQ("column:a;type:int(11);not null;index:c:\\",
+            Tag(Fields(Schema({Tab("t", "", {Col("a", "int(11)").Idx(3, true, "c:\\")})})).at(0), "gorm"));
+  // Only one setting can stand last: the later keeps its "\", the earlier
+  // loses it.
+  const auto both = Fields(Schema({Tab("t", "", {Col("a\\", "int(11)").FK("u", "b\\")}), Tab("u", "", {Col("b\\", "int(11)")})}));
+  EXPECT_EQ((Settings{{"JOINFOREIGNKEY", "a"}, {"FOREIGNKEY", "b\\"}}), OrmSettings(Tag(both.at(1), "gorm")));
+  // A comment tag is the user's own text: written as it stands.
+  EXPECT_EQ("column:a;type:int(11);not null;size:9;default:x\\;y",
+            Tag(Fields(Schema({Tab("t", "", {Col("a", "int(11)").Tavik("size:9;default:x\\;y")})})).at(0), "gorm"));
 }
 
 TEST_F(Builder, CommentsAndBaseModel) {

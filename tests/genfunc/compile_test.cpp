@@ -8,6 +8,12 @@
 // gocheck/behaviour_test.go checks what the generated managers do. The same
 // holds for gocheck-names/schema.json, whose names meet each other and the
 // fixed declarations; gocheck-names/names_test.go checks the names given.
+// gocheck-rings/schema.json holds record types on rings of one-row relations
+// (a self-reference, a pair, a ring of three, a pair whose column is named
+// like the table it points at), a record with two relations
+// to one table and two columns meeting in one web name, and tag values
+// holding ";"; gocheck-rings/rings_test.go loads rows along the rings,
+// encodes the record as JSON and reads the tags back as the ORM does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -85,6 +91,10 @@ TEST(GenfuncPackage, FormatsBuildsVetsAndBehaves) {
 
 TEST(GenfuncPackage, NamesThatMeetStillBuild) {
   FormatBuildVetAndTest("gocheck-names", 17, "names_test.go");  // model file, base file, fifteen tables
+}
+
+TEST(GenfuncPackage, RingsWebNamesAndTagValues) {
+  FormatBuildVetAndTest("gocheck-rings", 13, "rings_test.go");  // model file, base file, eleven tables
 }
 
 }  // namespace

@@ -197,6 +197,20 @@ TEST_F(MySQLReaderTest, CommentTagsDefaultsAndTypes) {
                          HasSubstr(" get one foreign key:(c8) ==> (user)\n")));
 }
 
+TEST_F(MySQLReaderTest, DefaultsStayOneOrmTagSetting) {
+  // The ORM ends a tag setting at ";" unless "\" stands before it: every ";"
+  // of a default gets its "\". A comment tag is the user's own text and stays
+  // as written.
+  db_->Exec(
+      "CREATE TABLE t (a VARCHAR(9) DEFAULT 'a;b', b VARCHAR(9) DEFAULT 'x\\\\;y', c VARCHAR(9) DEFAULT 'C:\\\\',"
+      " d VARCHAR(9) DEFAULT ';', e INT COMMENT '[@gorm size:9;default:1]')");
+  const auto info = Read();
+  ASSERT_THAT(TableNames(info), ElementsAre("t"));
+  std::vector<std::string> tavik;
+  for (const auto& c : info.TabList[0].Em) tavik.push_back(c.Tavik);
+  EXPECT_THAT(tavik, ElementsAre("default:a\\;b", "default:x\\\\;y", "default:C:\\", "default:\\;", "size:9;default:1"));
+}
+
 TEST_F(MySQLReaderTest, ForeignKeysFromTagsAndConstraints) {
   db_->Exec("CREATE TABLE user (id INT NOT NULL PRIMARY KEY)");
   db_->Exec("CREATE TABLE account (uid INT NOT NULL PRIMARY KEY)");

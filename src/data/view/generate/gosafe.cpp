@@ -140,6 +140,46 @@ std::string FirstFree(std::string name, const std::function<bool(const std::stri
   return name;
 }
 
+std::string OrmTagValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    if (c == ';') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<std::string> OrmTagOrder(std::vector<std::string> settings) {
+  const auto endsInBackslash = [](const std::string& s) { return !s.empty() && s.back() == '\\'; };
+  std::vector<std::string> out, last;
+  for (std::string& s : settings) (endsInBackslash(s) ? last : out).push_back(std::move(s));
+  for (size_t i = 0; i < last.size(); ++i) {
+    if (i + 1 < last.size()) {
+      while (endsInBackslash(last[i])) last[i].pop_back();
+    }
+    out.push_back(std::move(last[i]));
+  }
+  return out;
+}
+
+std::string FileNamePart(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  size_t len = 0;
+  for (size_t i = 0; i < name.size(); i += len) {
+    const char32_t cp = Decode(name, i, len);
+    const char32_t c = cp == kInvalid ? static_cast<unsigned char>(name[i]) : cp;
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (control || c == '/' || c == '\\') {
+      out.push_back('_');
+    } else {
+      out.append(name.substr(i, len));
+    }
+  }
+  return out;
+}
+
 std::string GoCommentText(std::string_view s) {
   std::string out;
   out.reserve(s.size());

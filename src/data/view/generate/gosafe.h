@@ -8,11 +8,14 @@
 //                         reflect.StructTag expects)
 //   // line comments   -> GoCommentText (the caller handles line feeds)
 //   /* block comments */ -> GoBlockCommentText
+//   ORM tag settings   -> OrmTagValue for each value, OrmTagOrder per tag
+//   output file names  -> FileNamePart
 // Ordinary input (a valid identifier, text without the characters named
 // below) comes out byte for byte unchanged.
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mg::generate {
 
@@ -48,6 +51,29 @@ std::string FirstFree(std::string name, const std::function<bool(const std::stri
 // Text for a comment: NUL and byte-order marks dropped, each byte of invalid
 // UTF-8 replaced by U+FFFD. Line feeds and carriage returns are kept.
 std::string GoCommentText(std::string_view s);
+
+// A value from the database as the value of one ORM tag setting. The ORM
+// splits its tag at ";" and joins a piece that ends in "\" to the next one,
+// dropping that "\"; so every ";" of the value is written "\;" and the ORM
+// reads the value back whole. Nothing else is changed (":" needs nothing:
+// only the first one ends a setting's name). A value that ends in "\" is read
+// whole only as the tag's last setting: see OrmTagOrder.
+std::string OrmTagValue(std::string_view value);
+
+// The settings of one ORM tag in writing order. A setting ending in "\"
+// would join the one after it, so such settings move behind the others (the
+// ORM reads the settings into a map: their order carries no meaning). Only
+// one setting can stand last; of several ending in "\", the last keeps its
+// text and the earlier ones lose their trailing "\"s. Settings without a
+// trailing "\" keep their order; a tag without any is returned unchanged.
+std::vector<std::string> OrmTagOrder(std::vector<std::string> settings);
+
+// A database name as a part of an output file name: path separators ("/",
+// "\") and control characters (C0, DEL, C1) become "_", so the file lands in
+// the output directory and its name cannot steer a terminal that lists it.
+// A lone byte 0x80-0x9F (not UTF-8) counts as C1, which it is to a terminal
+// with an 8-bit character set.
+std::string FileNamePart(std::string_view name);
 
 // GoCommentText, and every "*/" broken into "* /" so that the text cannot
 // close the block comment that holds it.

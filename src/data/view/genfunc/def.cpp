@@ -211,7 +211,7 @@ $loads$		}
 	}
 )";
 
-const std::string_view kGenPreloadLoad = R"(		err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$row$.$field$).Error
+const std::string_view kGenPreloadLoad = R"($fresh$		err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find($dest$).Error
 		if err != nil { // $notes$
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return

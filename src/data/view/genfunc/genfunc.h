@@ -43,6 +43,10 @@ struct PreloadInfo {
   std::string ForeignkeyCol;         // referenced column name
   std::string ColName;               // own column name
   std::string ColStructName;         // own field whose value is looked up
+  // The record type the relation field points to when it is a pointer (a
+  // one-row relation inside a ring of record types): the row loads into a
+  // fresh value of it. Empty when the field holds the row itself.
+  std::string PointerType;
 };
 
 // The data of one table's data-access file.
@@ -79,7 +83,8 @@ extern const std::string_view kGenLogicFetchMany;
 extern const std::string_view kGenPreloadOne;
 extern const std::string_view kGenPreloadMany;
 // One relation statement with its error test. Variables: table_literal,
-// cond_literal, row, own_field, field, notes.
+// cond_literal, row, own_field, fresh (empty, or the line that puts a fresh
+// value into a pointer field), dest (what Find loads into), notes.
 extern const std::string_view kGenPreloadLoad;
 
 // The relation template of the given form: the list form when multi.

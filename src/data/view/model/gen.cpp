@@ -54,6 +54,67 @@ std::string WebName(const std::string& name, int64_t webTagType) {
   return namecase::UnSmallMarshal(namecase::Marshal(name));
 }
 
+// The strongly connected components of a directed graph given by its
+// successor lists: a component number per node. Tarjan's algorithm, kept
+// iterative so that a long chain of tables needs no deep recursion.
+std::vector<size_t> StrongComponents(const std::vector<std::vector<size_t>>& next) {
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  const size_t n = next.size();
+  std::vector<size_t> index(n, kNone), low(n, 0), comp(n, kNone);
+  std::vector<bool> onStack(n, false);
+  std::vector<size_t> stack;
+  std::vector<std::pair<size_t, size_t>> work;  // node, next successor to look at
+  size_t counter = 0, comps = 0;
+  const auto visit = [&](size_t v) {
+    index[v] = low[v] = counter++;
+    stack.push_back(v);
+    onStack[v] = true;
+    work.emplace_back(v, 0);
+  };
+  for (size_t root = 0; root < n; ++root) {
+    if (index[root] != kNone) continue;
+    visit(root);
+    while (!work.empty()) {
+      const size_t v = work.back().first;
+      if (work.back().second < next[v].size()) {
+        const size_t w = next[v][work.back().second++];
+        if (index[w] == kNone) {
+          visit(w);
+        } else if (onStack[w]) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      work.pop_back();
+      if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[v]);
+      if (low[v] != index[v]) continue;
+      size_t w;
+      do {
+        w = stack.back();
+        stack.pop_back();
+        onStack[w] = false;
+        comp[w] = comps;
+      } while (w != v);
+      ++comps;
+    }
+  }
+  return comp;
+}
+
+// Go's encoders leave out every field of a record whose web name another
+// field of it shares, so a web name that meets an earlier field's gets "_"
+// appended until it is free. "-" (not encoded at all) may repeat.
+void DistinctWebNames(std::vector<genstruct::GenElement>& el, const std::string& urlTag) {
+  std::unordered_set<std::string> taken;
+  for (genstruct::GenElement& e : el) {
+    auto it = e.Tags.find(urlTag);
+    if (it == e.Tags.end() || it->second.empty() || it->second.front() == "-") continue;
+    std::string& name = it->second.front();
+    name = generate::FirstFree(name, [&](const std::string& n) { return taken.count(n) > 0; });
+    taken.insert(name);
+  }
+}
+
 // The package-level names of gen.base.go, declared whenever the data-access
 // files are written.
 constexpr std::array<std::string_view, 7> kBaseFileNames = {
@@ -153,7 +214,13 @@ Names Model_::buildNames() const {
   }
 
   // Fields of each record type: the column fields first, so that a column
-  // keeps its name against a relation, then the relation fields.
+  // keeps its name against a relation, then the relation fields. `oneRow`
+  // collects the one-row relations: the record type holds their target by
+  // value.
+  struct OneRow {
+    size_t table, column, key, target;
+  };
+  std::vector<OneRow> oneRow;
   for (size_t t = 0; t < info.TabList.size(); ++t) {
     const TabInfo& tab = info.TabList[t];
     TableNames& tn = names.Tables[t];
@@ -177,6 +244,7 @@ Names Model_::buildNames() const {
     if (!foreignKey) continue;
     for (size_t c = 0; c < tab.Em.size(); ++c) {
       for (const ForeignKey& fk : tab.Em[c].ForeignKeyList) {
+        const size_t key = tn.Relations[c].size();
         RelationName& rel = tn.Relations[c].emplace_back();
         const ColumnsKeyMulti target = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
         if (!target.isFind) continue;
@@ -186,9 +254,22 @@ Names Model_::buildNames() const {
         rel.Field = generate::FirstFree(GoName(fk.TableName),
                                         [&](const std::string& n) { return taken.count(n + suffix) > 0; });
         taken.insert(rel.Field + suffix);
-        rel.Struct = names.Tables[findTable(fk.TableName)].Struct;
+        const size_t to = findTable(fk.TableName);
+        rel.Struct = names.Tables[to].Struct;
+        if (!target.isMulti) oneRow.push_back(OneRow{t, c, key, to});
       }
     }
+  }
+
+  // A record type that would hold itself by value, directly or through other
+  // record types, does not compile: every one-row relation between two tables
+  // of one strongly connected component (a self-reference included) lies on
+  // such a ring and holds a pointer. All other relations stay values.
+  std::vector<std::vector<size_t>> holds(info.TabList.size());
+  for (const OneRow& r : oneRow) holds[r.table].push_back(r.target);
+  const std::vector<size_t> component = StrongComponents(holds);
+  for (const OneRow& r : oneRow) {
+    names.Tables[r.table].Relations[r.column][r.key].Pointer = component[r.table] == component[r.target];
   }
   return names;
 }
@@ -227,13 +308,13 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<Col
             e.AddTag(dbTag, "unique");
             break;
           case ColumnsKeyIndex: {
-            std::string v = k.KeyName.empty() ? "index" : "index:" + k.KeyName;
+            std::string v = k.KeyName.empty() ? "index" : "index:" + generate::OrmTagValue(k.KeyName);
             if (k.KeyType == "FULLTEXT") v += ",class:FULLTEXT";
             e.AddTag(dbTag, v);
             break;
           }
           case ColumnsKeyUniqueIndex:
-            e.AddTag(dbTag, k.KeyName.empty() ? "uniqueIndex" : "uniqueIndex:" + k.KeyName);
+            e.AddTag(dbTag, k.KeyName.empty() ? "uniqueIndex" : "uniqueIndex:" + generate::OrmTagValue(k.KeyName));
             break;
           default:
             break;
@@ -242,8 +323,8 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<Col
       e.ColumnName = col.Name;
       if (!col.Name.empty()) {
         if (!simple) {
-          e.AddTag(dbTag, "column:" + col.Name);
-          e.AddTag(dbTag, "type:" + col.Type);
+          e.AddTag(dbTag, "column:" + generate::OrmTagValue(col.Name));
+          e.AddTag(dbTag, "type:" + generate::OrmTagValue(col.Type));
           if (!col.IsNull) e.AddTag(dbTag, "not null");
         }
         if (!col.Tavik.empty()) e.AddTag(dbTag, col.Tavik);
@@ -257,6 +338,10 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<Col
       for (genstruct::GenElement& rel : genForeignKey(col, names.Relations[i])) el.push_back(std::move(rel));
     }
   }
+  for (genstruct::GenElement& e : el) {
+    if (auto it = e.Tags.find(dbTag); it != e.Tags.end()) it->second = generate::OrmTagOrder(std::move(it->second));
+  }
+  if (webTag) DistinctWebNames(el, urlTag);
   return el;
 }
 
@@ -282,10 +367,10 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col,
       e.SetType("[]" + rel.Struct);
     } else {
       e.SetName(rel.Field);
-      e.SetType(rel.Struct);
+      e.SetType(rel.Pointer ? "*" + rel.Struct : rel.Struct);
     }
-    e.AddTag(dbTag, "joinForeignKey:" + col.Name);
-    e.AddTag(dbTag, "foreignKey:" + fk.ColumnName);
+    e.AddTag(dbTag, "joinForeignKey:" + generate::OrmTagValue(col.Name));
+    e.AddTag(dbTag, "foreignKey:" + generate::OrmTagValue(fk.ColumnName));
     if (webTag) {
       e.AddTag(urlTag, webTagType != 0 ? namecase::UnMarshal(fk.TableName) + "_list"
                                        : namecase::UnSmallMarshal(namecase::Marshal(fk.TableName)) + "List");

@@ -32,6 +32,10 @@ struct ColumnsKeyMulti {
 struct RelationName {
   std::string Field;   // relation field name, without the "List" of a list relation
   std::string Struct;  // record type of the table the foreign key refers to
+  // A one-row relation inside a ring of one-row relations (a table referring
+  // to itself, two referring to each other, any longer ring): the field holds
+  // a pointer to Struct, as a record type cannot contain itself by value.
+  bool Pointer = false;
 };
 
 struct TableNames {

@@ -69,10 +69,11 @@ std::string GormImport() {
 constexpr std::array<std::string_view, 10> kGeneratedNames = {
     "obj", "err", "result", "results", "o", "options", "optionFunc", "gorm", "nil", "len"};
 
-// The parameter names of a key's fetch function, in Kem order.
-std::vector<std::string> KeyParams(const FList& key) {
+// The parameter names of a key's fetch function, in Kem order; none of them
+// is one of `hidden`.
+std::vector<std::string> KeyParams(const FList& key, const std::unordered_set<std::string>& hidden) {
   std::vector<std::string> out;
-  std::unordered_set<std::string> taken;
+  std::unordered_set<std::string> taken = hidden;
   for (const FEm& em : key.Kem) {
     out.push_back(generate::FirstFree(CapLowercase(em.ColStructName),
                                       [&](const std::string& n) { return taken.count(n) > 0; }));
@@ -84,11 +85,7 @@ std::vector<std::string> KeyParams(const FList& key) {
 }  // namespace
 
 std::string genFuncFileName(const std::string& dbName, const std::string& tableName) {
-  std::string table = tableName;
-  for (char& c : table) {
-    if (c == '/' || c == '\\') c = '_';
-  }
-  return dbName + ".gen." + table + ".go";
+  return dbName + ".gen." + generate::FileNamePart(tableName) + ".go";
 }
 
 std::vector<EmInfo> getGormModelElement() {
@@ -131,13 +128,13 @@ std::string widthFunctionName(const FList& key) {
   }
 }
 
-std::string GenFListIndex(const FList& key, int status) {
+std::string GenFListIndex(const FList& key, int status, const std::unordered_set<std::string>& hidden) {
   std::string out;
   switch (status) {
     case 1:
       return widthFunctionName(key);
     case 2: {
-      const std::vector<std::string> params = KeyParams(key);
+      const std::vector<std::string> params = KeyParams(key, hidden);
       for (size_t i = 0; i < key.Kem.size(); ++i) {
         if (!out.empty()) out += ",";
         out += params[i] + " " + key.Kem[i].Type + " ";
@@ -151,7 +148,7 @@ std::string GenFListIndex(const FList& key, int status) {
       }
       return out;
     case 4:
-      for (const std::string& param : KeyParams(key)) {
+      for (const std::string& param : KeyParams(key, hidden)) {
         if (!out.empty()) out += " , ";
         out += param;
       }
@@ -187,14 +184,18 @@ std::string GetTablePrefixName(const std::string& name) {
 std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
   if (list.empty()) return "";
   std::string loads;
+  const std::string row = multi ? "results[i]" : "result";
   for (const PreloadInfo& p : list) {
+    const std::string field = row + "." + (p.IsMulti ? p.ForeignkeyStructName + "List" : p.ForeignkeyStructName);
+    const bool pointer = !p.PointerType.empty();
     loads += generate::Fill("gen_preload", genfunc::kGenPreloadLoad,
                             {
                                 {"table_literal", generate::GoQuote(p.ForeignkeyTableName)},
                                 {"cond_literal", generate::GoQuote(QuoteIdent(p.ForeignkeyCol) + " = ?")},
-                                {"row", multi ? "results[i]" : "result"},
+                                {"row", row},
                                 {"own_field", p.ColStructName},
-                                {"field", p.IsMulti ? p.ForeignkeyStructName + "List" : p.ForeignkeyStructName},
+                                {"fresh", pointer ? "\t\t" + field + " = &" + p.PointerType + "{}\n" : ""},
+                                {"dest", pointer ? field : "&" + field},
                                 {"notes", p.Notes},
                             });
   }
@@ -254,8 +255,9 @@ funDef genFunDef(const Model_& m, size_t table, genstruct::GenPackage& pkg) {
       const ForeignKey& fk = col.ForeignKeyList[f];
       const ColumnsKeyMulti target = m.getColumnsKeyMulti(fk.TableName, fk.ColumnName);
       if (!target.isFind) continue;
-      def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), names.Relations.at(c).at(f).Field,
-                                            fk.TableName, fk.ColumnName, col.Name, field});
+      const RelationName& rel = names.Relations.at(c).at(f);
+      def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), rel.Field, fk.TableName,
+                                            fk.ColumnName, col.Name, field, rel.Pointer ? rel.Struct : ""});
     }
   }
 
@@ -276,9 +278,18 @@ std::string genLogicText(const funDef& def) {
   const std::string preloadOne = GenPreloadList(def.PreloadList, false);
   const std::string preloadMany = GenPreloadList(def.PreloadList, true);
 
+  // The relation-loading code names the record types of pointer relations
+  // (their fresh values); a parameter of the same name would hide the type.
+  std::unordered_set<std::string> hidden;
+  for (const PreloadInfo& p : def.PreloadList) {
+    if (!p.PointerType.empty()) hidden.insert(p.PointerType);
+  }
+
   std::string withFuncs, fromFuncs;
   for (const EmInfo& em : def.Em) {
-    const std::string param = CapLowercase(em.ColStructName);
+    // The batch function's parameter is this name and "s".
+    const std::string param = generate::FirstFree(
+        CapLowercase(em.ColStructName), [&](const std::string& n) { return hidden.count(n) || hidden.count(n + "s"); });
     const std::string col = fixNotes(em.ColName);
     withFuncs += generate::Fill("gen_logic", genfunc::kGenLogicWith,
                                 {
@@ -322,9 +333,9 @@ std::string genLogicText(const funDef& def) {
                             {
                                 {"struct", S},
                                 {"name", name},
-                                {"params", GenFListIndex(key, 2)},
+                                {"params", GenFListIndex(key, 2, hidden)},
                                 {"cond_literal", generate::GoQuote(GenFListIndex(key, 3))},
-                                {"args", GenFListIndex(key, 4)},
+                                {"args", GenFListIndex(key, 4, hidden)},
                                 {preloadVar, preload},
                             });
     }

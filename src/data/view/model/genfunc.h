@@ -5,6 +5,7 @@
 // (declared with Model_) is the entry point; the pieces below are what it is
 // made of, open for tests.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "data/view/genfunc/genfunc.h"
@@ -18,8 +19,9 @@ namespace mg::model {
 inline constexpr const char* kGenBaseFileName = "gen.base.go";
 
 // The data-access file name of a table: DbName, ".gen.", the table name and
-// ".go". Path separators ("/", "\") in the table name become "_", so the file
-// always lands in the output directory.
+// ".go". Path separators ("/", "\") and control characters in the table name
+// become "_", so the file always lands in the output directory and its name
+// is safe to show on a terminal.
 std::string genFuncFileName(const std::string& dbName, const std::string& tableName);
 
 // The four entries that stand for the base-model pseudo column, in the order
@@ -44,9 +46,9 @@ std::string widthFunctionName(const genfunc::FList& key);
 // Over the key's columns: 1 the fetch function's name, 2 the parameter list,
 // 3 the SQL condition (quoted identifiers, one "?" each), 4 the argument
 // list; "" for any other mode. Parameter names are CapLowercase of the
-// fields, a name already used by an earlier column of the key getting "_"
-// appended.
-std::string GenFListIndex(const genfunc::FList& key, int status);
+// fields, a name already used by an earlier column of the key, or one of
+// `hidden` (names the function body needs), getting "_" appended.
+std::string GenFListIndex(const genfunc::FList& key, int status, const std::unordered_set<std::string>& hidden = {});
 
 // A Go name that is a keyword, or one of the names the generated functions
 // declare themselves or use (receiver, named results, the option closure's

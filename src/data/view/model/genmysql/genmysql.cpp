@@ -5,6 +5,7 @@
 #include <re2/re2.h>
 
 #include "data/config/config.h"
+#include "data/view/generate/gosafe.h"
 #include "shared/errors/fatal.h"
 #include "shared/logsink/console.h"
 #include "shared/logsink/logsink.h"
@@ -237,8 +238,9 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
     tmp.Type = v.Type;
     FixNotes(tmp, v.Desc);
     if (v.Default) {
-      // The default takes the place of a tag value, written verbatim.
-      tmp.Tavik = v.Default->empty() ? std::string("default:''") : "default:" + *v.Default;
+      // The default takes the place of a tag value, written as one ORM tag
+      // setting whatever it holds.
+      tmp.Tavik = v.Default->empty() ? std::string("default:''") : "default:" + generate::OrmTagValue(*v.Default);
     }
     if (auto it = KeyColumnMp.find(v.Field); it != KeyColumnMp.end()) {
       for (const auto& k : it->second) {
