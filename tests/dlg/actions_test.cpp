@@ -13,6 +13,7 @@ namespace mg::dlg::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using widgets::Position;
@@ -154,6 +155,28 @@ TEST_F(DialogActions, PreviewWithoutARecordTypeEmptiesThePanel) {
   ASSERT_FALSE(Press(term::KeyEnter));
   EXPECT_EQ(Panel(), "\n\n\n\n\n");
   EXPECT_EQ(State().copyInfo, "");
+}
+
+TEST_F(DialogActions, PreviewAfterALongRunStartsAtItsFirstLine) {
+  // 40 tables with data-access files: the run's progress is far longer than
+  // the panel, which keeps its last lines in sight.
+  std::string sql;
+  for (int i = 0; i < 40; ++i) sql += "CREATE TABLE t" + std::to_string(i + 10) + " (id integer PRIMARY KEY);";
+  UseSqlite(sql);
+  OnlyOwnPrograms();
+  Open();
+  ClickRun();
+  ASSERT_GT(View("view")->LineCount(), 80);
+  ASSERT_THAT(Row(18), HasSubstr("ALL completed!!"));
+  ASSERT_GT(View("view")->Origin().y, 60);
+
+  ASSERT_FALSE(Press(term::KeyTab));
+  ASSERT_FALSE(Press(term::KeyEnter));
+  ASSERT_THAT(State().copyInfo, StartsWith("// T10 [...]"));
+  EXPECT_EQ(View("view")->Origin().y, 0);
+  EXPECT_THAT(Row(5), EndsWith("|" + std::string(58, ' ') + "|"));  // the fourth empty line
+  EXPECT_THAT(Row(6), HasSubstr("|| // T10 [...] "));
+  EXPECT_THAT(Row(7), HasSubstr("type"));
 }
 
 TEST_F(DialogActions, ListMovesScrollAndStopAtBothEnds) {

@@ -259,6 +259,40 @@ TEST_F(DialogSettingsForm, EscClosesTheFormButNotTheBox) {
   EXPECT_EQ(Current(), "set");
 }
 
+TEST_F(DialogSettingsForm, PastedEscapesNeitherCloseTheFormNorReachTheField) {
+  OpenForm();
+  Next(1);
+  Type("kept.");
+  Next(4);
+  ASSERT_EQ(Current(), "db_name");
+  // A paste holding a colour sequence, an escape before a letter (read as
+  // Alt+x) and the marks of a bracketed paste, all arriving at once.
+  term->PushText("\x1b[200~my\x1b[31m_\x1bxdb\x1b[201~");
+  ASSERT_TRUE(gui->MainLoop().Is(term::ErrorCode::InputClosed));
+  ASSERT_TRUE(State().form);
+  EXPECT_EQ(State().form->GetFieldText("db_host"), "kept.loaded.example");
+  EXPECT_EQ(State().form->GetFieldText("db_name"), "my_dbtest");
+  EXPECT_EQ(Current(), "db_name");
+
+  // The Esc key alone still closes the form.
+  term->PushKey(term::KeyEsc);
+  ASSERT_TRUE(gui->MainLoop().Is(term::ErrorCode::InputClosed));
+  EXPECT_FALSE(State().form);
+  EXPECT_EQ(Current(), "set");
+}
+
+TEST_F(DialogSettingsForm, BackspaceAfterAClickOnAWideCharacterTakesAWholeCharacter) {
+  config::Raw().OutDir = "中文/out";
+  OpenForm();
+  ASSERT_EQ(Current(), "out_dir");
+  ASSERT_FALSE(Click(42, 4));  // 中 in columns 39-40, 文 in 41-42: its right half
+  ASSERT_FALSE(Press(term::KeyBackspace2));
+  EXPECT_EQ(State().form->GetFieldText("out_dir"), "文/out");
+  EXPECT_EQ(Row(4).substr(39, 8), "文/out ");
+  Type("x");
+  EXPECT_EQ(State().form->GetFieldText("out_dir"), "x文/out");
+}
+
 TEST_F(DialogSettingsForm, CancelAndCtrlQCloseWithoutStoring) {
   for (bool viaKey : {false, true}) {
     SCOPED_TRACE(viaKey ? "Ctrl+Q" : "Cancel");

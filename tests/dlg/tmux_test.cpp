@@ -37,26 +37,29 @@ class DialogOnTerminal : public ::testing::TestWithParam<const char*> {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
+  // Copies the program into bin/ with a config.yml beside it (the built-in
+  // language, Chinese, stays: the interface shows English anyway) and makes
+  // the schema in work/; the command that runs it there and prints its
+  // exit status.
+  std::string Prepare(const char* binary) {
+    const std::string program = root_ + "/bin/modelgen";
+    fs::copy_file(binary, program);
+    std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\n"
+                                                "is_out_func: false\n";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((root_ + "/work/shop.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE user (id integer PRIMARY KEY, name text);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return "cd '" + root_ + "/work' && env TERM=xterm-256color LC_ALL=C.UTF-8 '" + program +
+           "'; echo \"EXIT=$?\"; sleep 600";
+  }
+
   std::string root_;
 };
 
 TEST_P(DialogOnTerminal, ShowsTheMenuRunsAndQuitsWithCtrlC) {
-  // The program with its config.yml beside it (the built-in language, Chinese,
-  // stays: the interface shows English anyway); the schema in the working
-  // directory.
-  const std::string program = root_ + "/bin/modelgen";
-  fs::copy_file(GetParam(), program);
-  std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\n"
-                                              "is_out_func: false\n";
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((root_ + "/work/shop.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE user (id integer PRIMARY KEY, name text);", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
-
-  Tmux t(80, 40,
-         "cd '" + root_ + "/work' && env TERM=xterm-256color LC_ALL=C.UTF-8 '" + program +
-             "'; echo \"EXIT=$?\"; sleep 600");
+  Tmux t(80, 40, Prepare(GetParam()));
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
   const std::string screen = t.Screen();
@@ -145,6 +148,29 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
     EXPECT_EQ(held.find('\n'), held.size() - 1) << held;
     EXPECT_NE(held.find(c.line.substr(0, c.line.size() - 1) + "\x1b[0m\n"), std::string::npos) << held;
   }
+}
+
+TEST_P(DialogOnTerminal, PastingEscapesIntoTheSettingsFormKeepsItOpenWithTheEdits) {
+  Tmux t(80, 45, Prepare(GetParam()));
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
+  t.Keys({"Down", "Enter"});  // Set
+  ASSERT_TRUE(t.WaitFor("Sign Up")) << t.Screen();
+  t.Text("kept/");  // into out dir
+  t.Keys({"Tab"});  // to db host
+  // A colour sequence and an escape before a letter (Alt+x), pasted at once.
+  t.Paste("my\x1b[31m_\x1bxdb.");
+  ASSERT_TRUE(t.WaitFor("db host:       my_db.shop.db ")) << t.Screen();
+  std::string screen = t.Screen();
+  EXPECT_NE(screen.find("Sign Up"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("out dir:       kept/./model "), std::string::npos) << screen;
+
+  // The Esc key alone closes the form; Ctrl+C ends the interface.
+  t.Keys({"Escape"});
+  ASSERT_TRUE(t.WaitFor("open the settings window")) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Sign Up"), std::string::npos) << t.Screen();
+  t.Keys({"C-c"});
+  ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DialogOnTerminal, ::testing::Values(MG_MODELGEN_BIN, MG_GUI_LAUNCHER),

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <filesystem>
 #include <re2/re2.h>
@@ -78,7 +80,26 @@ class StartupTest : public ::testing::Test {
   std::string root_, bin_, work_;
 };
 
+// The permission bits of a path.
+unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Sets the process's file-creation mask for one scope; the programs the test
+// starts inherit it.
+class UmaskGuard {
+ public:
+  explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
+  ~UmaskGuard() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
 TEST_F(StartupTest, NoConfigFileAnywhere) {
+  UmaskGuard noMask(0);
   RunResult r = run({"debug", "after the load", "path", "-", "save", "-"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, FullyMatches(linesPattern({
@@ -91,12 +112,15 @@ TEST_F(StartupTest, NoConfigFileAnywhere) {
                        "/config.yml: no such file or directory\n" + work_ + "/config.yml\n");
   // The first save creates the file in the working directory.
   EXPECT_EQ(readFile(work_ + "/config.yml"), kDefaultYAML + "\r\n");
+  // It holds the database password in clear: for its owner only.
+  EXPECT_EQ(modeOf(work_ + "/config.yml"), 0600U);
   EXPECT_FALSE(fs::exists(bin_ + "/config.yml"));
   EXPECT_FALSE(fs::exists(bin_ + "/err"));  // nothing filed, no folder
 }
 
 TEST_F(StartupTest, ConfigOnlyInTheWorkingDirectory) {
   writeFile(work_ + "/config.yml", "db_info:\n  host: from-work\n");
+  ASSERT_EQ(::chmod((work_ + "/config.yml").c_str(), 0664), 0);
   RunResult r = run({"setoutdir", "./gen", "save", "-", "dump", "-"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, FullyMatches(linesPattern({bin_ + "/config.yml not exist"}))) << r.err;
@@ -104,6 +128,7 @@ TEST_F(StartupTest, ConfigOnlyInTheWorkingDirectory) {
   EXPECT_THAT(saved, HasSubstr("    host: from-work\n"));
   EXPECT_THAT(saved, HasSubstr("out_dir: ./gen\n"));
   EXPECT_EQ(r.out, saved.substr(0, saved.size() - 2));  // the file adds CR LF
+  EXPECT_EQ(modeOf(work_ + "/config.yml"), 0664U);  // an existing file keeps its mode
 }
 
 TEST_F(StartupTest, ConfigBesideTheExecutableWins) {
@@ -133,6 +158,13 @@ TEST_F(StartupTest, ReadFailuresPrintOnStandardOutput) {
        "Load config file error:  yaml: unmarshal errors:\n  line 2: cannot unmarshal !!str `abc` into int64\n$"},
       {"a folder", [](const std::string& p) { fs::create_directories(p); },
        "^Load config file error:  read " + escapeRegex(path) + ": is a directory\n$"},
+      // A link is followed: to a device it is no file either (a link to
+      // /dev/zero would be read until memory runs out).
+      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+       "^Load config file error:  read " + escapeRegex(path) + ": not a regular file\n$"},
+      // Read, a FIFO without a writer would block the start for good.
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "^Load config file error:  read " + escapeRegex(path) + ": not a regular file\n$"},
   };
   for (const auto& c : cases) {
     std::error_code ec;

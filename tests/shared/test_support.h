@@ -123,6 +123,7 @@ struct RunResult {
 
 // Runs `program` with `args` in folder `cwd` with exactly the environment
 // `env` (KEY=VALUE entries), capturing standard output and standard error.
+// A run that takes more than 30 seconds is ended by SIGALRM (status -1).
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& cwd, const std::vector<std::string>& env) {
   TempDir io;
@@ -140,6 +141,7 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     std::vector<char*> envp;
     for (const auto& v : env) envp.push_back(const_cast<char*>(v.c_str()));
     envp.push_back(nullptr);
+    ::alarm(30);  // a program that hangs is ended (the timer outlives execve)
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

@@ -111,6 +111,12 @@ class Tmux {
     Do(keys);
   }
   void Text(const std::string& text) { Do({"send-keys", "-t", "mg", "-l", text}); }
+  // Pastes the text as a terminal does: all its bytes at once, as they are
+  // (line feeds become carriage returns).
+  void Paste(const std::string& text) {
+    Do({"set-buffer", "-b", "mgpaste", text});
+    Do({"paste-buffer", "-d", "-b", "mgpaste", "-t", "mg"});
+  }
   std::string Format(const std::string& fmt) {
     std::string out = Do({"display-message", "-p", "-t", "mg", fmt}).out;
     while (!out.empty() && out.back() == '\n') out.pop_back();

@@ -2,6 +2,7 @@
 // terminal.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,72 @@ TEST(Dispatch, ClickGoesToTheTopmostViewWhoseInsideHoldsThePointer) {
   EXPECT_EQ(below->Cursor(), (Point{4, 2}));
   EXPECT_EQ(above->Buffer(), "");                    // a click never reaches the editor
   EXPECT_EQ(g.CurrentView()->Name(), "focus");      // nor moves the focus
+}
+
+// An event as text: "x" for a character, "#27" for a key code, "Alt+"
+// before a modified one, "click x,y", "closed".
+std::string Describe(const Event& e) {
+  if (e.type == Event::Type::Closed) return "closed";
+  if (e.type == Event::Type::Mouse) return "click " + std::to_string(e.x) + "," + std::to_string(e.y);
+  std::string out = e.mod == Mod::Alt ? "Alt+" : "";
+  if (e.ch != 0) return out + std::string(1, static_cast<char>(e.ch));
+  return out + "#" + std::to_string(e.key);
+}
+
+TEST(KeyReading, AnEscapeByteIsTheEscKeyOnlyWhenNothingFollowsWithinTheDelay) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryBackend&)> input;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"lone Esc", [](MemoryBackend& b) { b.PushKey(KeyEsc); }, {"#27"}},
+      {"Esc, then a key after the delay",
+       [](MemoryBackend& b) {
+         b.PushKey(KeyEsc);
+         b.PushChar('x');
+       },
+       {"#27", "x"}},
+      {"Esc, then a click", [](MemoryBackend& b) {
+         b.PushText("\x1b");
+         b.PushClick(1, 2);
+       }, {"#27", "click 1,2"}},
+      {"Alt+x", [](MemoryBackend& b) { b.PushText("\x1bx"); }, {"Alt+x"}},
+      {"Alt+Enter and Alt+Esc", [](MemoryBackend& b) { b.PushText("\x1b\r\x1b\x1b"); }, {"Alt+#13", "Alt+#27"}},
+      {"Alt+O", [](MemoryBackend& b) { b.PushText("\x1bO"); }, {"Alt+O"}},
+      {"pasted colour sequence", [](MemoryBackend& b) { b.PushText("ab\x1b[31;1mcd"); }, {"a", "b", "c", "d"}},
+      {"pasted bracketed paste marks", [](MemoryBackend& b) { b.PushText("\x1b[200~hi\x1b[201~"); }, {"h", "i"}},
+      {"three-byte sequence", [](MemoryBackend& b) { b.PushText("\x1bOPz"); }, {"z"}},
+      {"sequence cut by a control", [](MemoryBackend& b) { b.PushText("\x1b[1\ty"); }, {"#9", "y"}},
+      {"sequence cut short", [](MemoryBackend& b) {
+         b.PushText("\x1b[12");
+         b.PushKey(KeyEsc);
+       }, {"#27"}},
+  };
+  for (const Case& c : cases) {
+    MemoryBackend b(10, 3);
+    c.input(b);
+    std::vector<std::string> got;
+    for (Event e = b.PollEvent(); e.type != Event::Type::Closed; e = b.PollEvent()) got.push_back(Describe(e));
+    EXPECT_EQ(got, c.events) << c.name;
+  }
+}
+
+TEST(KeyReading, PastedTextWithEscapesReachesTheEditorWithoutTheEscBinding) {
+  MemoryTerm t(20, 4);
+  Gui& g = *t.gui;
+  View* v = t.Make("v", 0, 0, 19, 2);
+  v->editable = true;
+  g.SetCurrentView("v");
+  Log log;
+  g.SetKeybinding("", KeyEsc, Mod::None, log.Rec("esc"));
+  t.term->PushText("a\x1b[2Jb\x1bxc");
+  EXPECT_TRUE(g.MainLoop().Is(ErrorCode::InputClosed));
+  EXPECT_EQ(v->Buffer(), "abc\n");
+  EXPECT_TRUE(log.calls.empty());
+  t.term->PushKey(KeyEsc);
+  EXPECT_TRUE(g.MainLoop().Is(ErrorCode::InputClosed));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"esc@v"}));
 }
 
 TEST(MainLoop, RedrawsAfterEachEventAndEndsOnQuitOrError) {

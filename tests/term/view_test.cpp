@@ -376,5 +376,36 @@ TEST(ViewEditor, DefaultEditorSteps) {
   EXPECT_EQ(t.Row(1).substr(0, 7), "|3456 |");
 }
 
+TEST(ViewEditor, AWideCharacterIsEditedWhole) {
+  // A click on the right half of 中 puts the cursor there; every edit step
+  // reads that as the character's own position, never as half of it.
+  struct Case {
+    const char* name;
+    Event key;
+    std::string buffer;
+    std::string row;
+    Point cursor;
+  };
+  const Case cases[] = {
+      {"backspace", Event::Code(KeyBackspace2), "中b\n", "|中b    | ", {0, 0}},
+      {"delete", Event::Code(KeyDelete), "ab\n", "|ab     | ", {1, 0}},
+      {"insert", Event::Char('x'), "ax中b\n", "|ax中b  | ", {2, 0}},
+      {"right", Event::Code(KeyArrowRight), "a中b\n", "|a中b   | ", {3, 0}},
+  };
+  for (const Case& c : cases) {
+    MemoryTerm t(10, 3);
+    View* v = t.Make("v", 0, 0, 8, 2);  // inner 7 x 1
+    v->editable = true;
+    t.gui->SetCurrentView("v");
+    v->Write("a中b");
+    ASSERT_FALSE(t.gui->HandleEvent(Event::Click(3, 1)));  // 中 is in cells 2 and 3
+    ASSERT_EQ(v->Cursor(), (Point{2, 0})) << c.name;
+    ASSERT_FALSE(t.gui->HandleEvent(c.key));
+    EXPECT_EQ(v->Buffer(), c.buffer) << c.name;
+    EXPECT_EQ(t.Row(1), c.row) << c.name;
+    EXPECT_EQ(v->Cursor(), c.cursor) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace mg::term

@@ -102,6 +102,7 @@ void registerFlags() {
   cmd.AddFlag("host", 'H', Kind::Text, "", "数据库地址.(注意-H为大写)");
   cmd.AddFlag("user", 'u', Kind::Text, "", "用户名.");
   cmd.AddFlag("password", 'p', Kind::Text, "", "密码.");
+  cmd.SetSecret("password");  // kept out of the process list
   cmd.AddFlag("database", 'd', Kind::Text, "", "数据库名");
   cmd.AddFlag("outdir", 'o', Kind::Text, "", "输出目录");
   cmd.AddFlag("singular", 's', Kind::Bool, "true", "是否禁用表名复数");
@@ -128,10 +129,7 @@ void Startup() {
   registerFlags();
 }
 
-int Execute(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return topCmd().Execute(args);
-}
+int Execute(int argc, char** argv) { return topCmd().Execute(argc, argv); }
 
 int Main(int argc, char** argv) {
   try {

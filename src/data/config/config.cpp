@@ -1,6 +1,7 @@
 #include "data/config/config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -314,10 +315,26 @@ class Decoder {
   }
 };
 
+// Whether a path's status is one the reader takes on: a regular file, or a
+// folder, whose read then fails as usual. A FIFO would block the start for
+// good and a device such as /dev/zero would be read until memory runs out.
+bool readableKind(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
 // Reads the whole file; the error names the failing step and the path.
 errors::Error readWhole(const std::string& filename, std::string* out) {
-  int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+  const errors::Error notRegular = errors::New("read " + filename + ": not a regular file");
+  // The status follows links. A path that cannot be examined is left to the
+  // open, which reports why.
+  struct stat st;
+  if (::stat(filename.c_str(), &st) == 0 && !readableKind(st)) return notRegular;
+  // Opening without waiting for a FIFO's writer, in case one took the path's
+  // place meanwhile; what was opened is checked again.
+  int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errors::New("open " + filename + ": " + sysError(errno));
+  if (::fstat(fd, &st) == 0 && !readableKind(st)) {
+    ::close(fd);
+    return notRegular;
+  }
   std::string data;
   char buf[1 << 16];
   for (;;) {
@@ -473,7 +490,9 @@ errors::Error SaveToFile() {
   std::string text = ToYAML(_map);
   // The writer logs and files the open error itself; the caller still learns
   // that nothing was saved, so it never reports a failed save as a success.
-  if (!tools::WriteFile(configPath, {text}, true)) return errors::New("save " + configPath + " failed");
+  // The file holds the database password in clear: one made now is for its
+  // owner only (0600); an existing one keeps the mode its owner gave it.
+  if (!tools::WriteFile(configPath, {text}, true, 0600)) return errors::New("save " + configPath + " failed");
   return {};
 }
 

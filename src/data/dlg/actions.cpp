@@ -89,6 +89,9 @@ Error showStruct(Gui& g, View* v) {
   }
 
   (void)setlog(g, "\n\n\n");
+  // Emptying the panel keeps its scroll position; after a long run that
+  // would leave the preview out of sight, so it starts at its first line.
+  if (View* panel = g.GetView("view").first) (void)panel->SetOrigin(0, 0);
   for (const auto& line : colored) (void)addlog(g, line);
 
   std::string text;

@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <map>
 
+#include "platform/term/keyreader.h"
 #include "shared/errors/fatal.h"
 #include "shared/logsink/console.h"
 
@@ -31,7 +32,9 @@ constexpr mmask_t kButton1 = kButton1Down | BUTTON1_RELEASED;
 
 class NcursesBackend : public Backend {
  public:
-  NcursesBackend() = default;
+  NcursesBackend() : reader_([this](bool wait) { return Next(wait); }) {}
+  NcursesBackend(const NcursesBackend&) = delete;  // its key reader refers to it
+  NcursesBackend& operator=(const NcursesBackend&) = delete;
   ~NcursesBackend() override { Close(); }
 
   Error Open();
@@ -42,6 +45,8 @@ class NcursesBackend : public Backend {
   void Close() override;
 
  private:
+  // The terminal's next event (see KeyReader::Source).
+  std::optional<Event> Next(bool wait);
   short PairFor(Attribute fg, Attribute bg);
   static short CursesColor(Attribute colour, bool foreground, bool defaults);
 
@@ -50,6 +55,7 @@ class NcursesBackend : public Backend {
   bool colours_ = false;
   bool defaultColours_ = false;
   std::map<int, short> pairs_;
+  KeyReader reader_;
 };
 
 Error NcursesBackend::Open() {
@@ -124,13 +130,21 @@ std::uint16_t MapFunctionKey(wint_t k) {
   return 0;
 }
 
-Event NcursesBackend::PollEvent() {
+Event NcursesBackend::PollEvent() { return reader_.Read(); }
+
+std::optional<Event> NcursesBackend::Next(bool wait) {
   for (;;) {
     if (screen_ == nullptr) return Event::Closed();
     wint_t wc = 0;
     errno = 0;
+    // ncurses has already waited the escape delay after an escape byte for
+    // the rest of a key sequence it knows; what follows the byte is in its
+    // queue by now, so a look without waiting finds it.
+    wtimeout(stdscr, wait ? -1 : 0);
     int r = wget_wch(stdscr, &wc);
+    wtimeout(stdscr, -1);
     if (r == ERR) {
+      if (!wait) return std::nullopt;
       if (errno == EINTR) continue;
       return Event::Closed();
     }
@@ -144,8 +158,7 @@ Event NcursesBackend::PollEvent() {
       if (std::uint16_t code = MapFunctionKey(wc)) return Event::Code(code);
       continue;
     }
-    if (wc < 0x20 || wc == 0x7F || wc == 0x20) return Event::Code(static_cast<std::uint16_t>(wc));
-    return Event::Char(static_cast<char32_t>(wc));
+    return KeyOf(static_cast<char32_t>(wc));
   }
 }
 

@@ -261,7 +261,9 @@ std::pair<int, int> View::TextPosition() const {
   int shift = wrap ? 0 : ox_;
   if (vy < static_cast<int>(vls.size())) {
     const ViewLine& vl = vls[static_cast<std::size_t>(vy)];
-    return {vl.line, vl.start + cx_ + shift};
+    // A cursor on the right half of a wide character (a click there) stands
+    // on the character itself, so every edit takes the character whole.
+    return {vl.line, LeadOf(lines_[static_cast<std::size_t>(vl.line)], vl.start + cx_ + shift)};
   }
   return {static_cast<int>(lines_.size()) + (vy - static_cast<int>(vls.size())), cx_ + shift};
 }

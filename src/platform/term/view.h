@@ -112,7 +112,7 @@ class View {
   void PutChar(char32_t ch);
   void ApplySgr(std::string_view params);
   std::vector<ViewLine> ViewLines() const;
-  std::pair<int, int> TextPosition() const;  // (line, cell) under the cursor
+  std::pair<int, int> TextPosition() const;  // (line, cell) under the cursor, a wide character's lead
   void PlaceCursor(int line, int cell);
   void EnsureCell(int line, int cell);
   static int LeadOf(const TextLine& l, int cell);

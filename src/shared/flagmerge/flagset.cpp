@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <CLI/CLI.hpp>
@@ -238,11 +239,23 @@ void Command::AddFlag(const std::string& name, char shorthand, Kind kind, const 
   flags_.push_back(std::move(flag));
 }
 
+void Command::SetSecret(const std::string& name) {
+  for (auto& f : flags_) {
+    if (f->name == name) f->secret = true;
+  }
+}
+
 void Command::OnInitialize(std::function<int()> init) { inits_.push_back(std::move(init)); }
 
 void Command::SetRun(std::function<int(const std::vector<std::string>&)> run) { run_ = std::move(run); }
 
 int Command::Execute(const std::vector<std::string>& args) { return Execute(args, stdout, stderr); }
+
+int Command::Execute(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  wipeSecrets(argc, argv);
+  return Execute(args);
+}
 
 int Command::Execute(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   positionals_.clear();
@@ -311,9 +324,7 @@ std::vector<std::string> Command::normalise(const std::vector<std::string>& args
         continue;
       }
     } else if (a.size() >= 2 && a[0] == '-' && a[1] != '-') {
-      for (const auto& flag : flags_) {
-        if (flag->shorthand == a[1]) f = flag.get();
-      }
+      f = byShorthand(a[1]);
       if (f && a.size() >= 3 && a[2] == '=') {
         if (f->kind == Kind::Bool) {
           out.push_back("--" + f->name + "=" + a.substr(3));
@@ -328,6 +339,65 @@ std::vector<std::string> Command::normalise(const std::vector<std::string>& args
     out.push_back(a);
   }
   return out;
+}
+
+const Flag* Command::byShorthand(char c) const {
+  const Flag* found = nullptr;
+  for (const auto& f : flags_) {
+    if (f->shorthand == c) found = f.get();
+  }
+  return found;
+}
+
+namespace {
+// Overwrites a value in place: 'x' for its first character, NUL for the
+// rest, so neither the value nor much of its length stays visible.
+void wipe(char* value) {
+  if (*value == '\0') return;
+  *value++ = 'x';
+  while (*value != '\0') *value++ = '\0';
+}
+}  // namespace
+
+// The arguments as the parser reads them: a flag that takes a value takes
+// the rest of its argument ("--name=value", "-xvalue", "-x=value", also
+// after other one-letter switches: "-gxvalue") or else the whole next
+// argument, whatever it looks like; "--" ends the flags.
+void Command::wipeSecrets(int argc, char** argv) const {
+  const Flag* waiting = nullptr;  // takes the next argument as its value
+  for (int i = 1; i < argc; ++i) {
+    char* a = argv[i];
+    if (waiting) {
+      if (waiting->secret) wipe(a);
+      waiting = nullptr;
+      continue;
+    }
+    const std::string_view arg = a;
+    if (arg == "--") break;
+    if (arg.rfind("--", 0) == 0) {
+      const size_t eq = arg.find('=');
+      const Flag* f = Lookup(std::string(arg.substr(2, eq == std::string_view::npos ? eq : eq - 2)));
+      if (!f || f->kind == Kind::Bool) continue;
+      if (eq == std::string_view::npos) {
+        waiting = f;
+      } else if (f->secret) {
+        wipe(a + eq + 1);
+      }
+      continue;
+    }
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    for (size_t k = 1; k < arg.size(); ++k) {
+      const Flag* f = byShorthand(arg[k]);
+      if (!f) break;  // the parser refuses the argument
+      if (f->kind == Kind::Bool) continue;
+      if (k + 1 == arg.size()) {
+        waiting = f;
+      } else if (f->secret) {
+        wipe(a + k + 1);
+      }
+      break;
+    }
+  }
 }
 
 const Flag* Command::Lookup(const std::string& name) const {

@@ -51,6 +51,7 @@ struct Flag {
   Kind kind = Kind::Text;
   std::string defValue;   // registered default as text ("" for none)
   std::string usage;      // help text
+  bool secret = false;    // its values are wiped from the process's arguments
   CLI::Option* opt = nullptr;
 };
 
@@ -68,6 +69,10 @@ class Command {
   void AddFlag(const std::string& name, char shorthand, Kind kind, const std::string& defValue,
                const std::string& usage);
 
+  // Marks a registered flag as secret (a password): Execute(argc, argv)
+  // wipes the values given to it from the process's own argument texts.
+  void SetSecret(const std::string& name);
+
   // Called after a successful parse (help not asked for), in registration
   // order, before the run function. A non-zero result ends the run with it.
   void OnInitialize(std::function<int()> init);
@@ -80,6 +85,12 @@ class Command {
   // usage to err (status 1).
   int Execute(const std::vector<std::string>& args);
   int Execute(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+  // The same with the process's arguments as main received them (argv[0]
+  // the program's name). Once they are copied for the parser, the values of
+  // the secret flags are overwritten in place, as the MySQL client does with
+  // its password: the first character becomes 'x', the rest NUL bytes, so
+  // the process list (/proc/<pid>/cmdline, ps) no longer shows them.
+  int Execute(int argc, char** argv);
 
   // The flag registered under a long name, or nullptr.
   const Flag* Lookup(const std::string& name) const;
@@ -116,6 +127,11 @@ class Command {
  private:
   errors::Error typed(const std::string& name, Kind kind, std::vector<std::string>& texts) const;
   std::vector<std::string> normalise(const std::vector<std::string>& args) const;
+  // The flag with that one-letter short form, or nullptr.
+  const Flag* byShorthand(char c) const;
+  // Wipes the values of the secret flags in argv[1..], read the way the
+  // parser reads them.
+  void wipeSecrets(int argc, char** argv) const;
 
   std::string use_, short_, long_;
   std::unique_ptr<CLI::App> app_;

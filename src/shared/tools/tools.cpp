@@ -89,10 +89,10 @@ std::string AsString(const std::tm& v) {
 
 std::string AsString(const nlohmann::json& v) { return logsink::EncodeJSON(v, -1); }
 
-bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear) {
+bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear, unsigned newFileMode) {
   (void)BuildDir(fname);
   int flags = isClear ? (O_WRONLY | O_CREAT | O_TRUNC) : (O_RDWR | O_CREAT | O_APPEND);
-  int fd = ::open(fname.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = ::open(fname.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(newFileMode));
   if (fd < 0) {
     logsink::Error(errors::New("open " + fname + ": " + sysError(errno)));
     return false;

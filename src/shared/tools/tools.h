@@ -40,9 +40,11 @@ std::string AsString(const std::tm& v);
 std::string AsString(const nlohmann::json& v);
 
 // Writes each text followed by CR LF; isClear truncates, else appends.
-// Creates the directory first. Returns false (and logs an error) when the
-// file cannot be opened.
-bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear);
+// Creates the directory first. A file made now gets the permission bits
+// newFileMode (less the process's umask); an existing file keeps its own.
+// Returns false (and logs an error) when the file cannot be opened.
+bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear,
+               unsigned newFileMode = 0666);
 // Writes all of data to fd in as few writes as the system allows (one for a
 // console line), retrying short writes; failures are dropped.
 void WriteAll(int fd, std::string_view data);
