@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/files.h"
 #include "support/tmux.h"
 
 namespace {
@@ -22,17 +23,11 @@ using mg::testtmux::Tmux;
 class DialogOnTerminal : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/mgdlg-tmux.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = fs::canonical(tmpl).string();
     fs::create_directories(root_ + "/bin");
     fs::create_directories(root_ + "/work");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string root_;
+  mg::testsupport::TempDir tmp_{"mgdlg-tmux"};
+  const std::string root_ = tmp_.path();
 };
 
 TEST_P(DialogOnTerminal, ShowsTheMenuRunsAndQuitsWithCtrlC) {

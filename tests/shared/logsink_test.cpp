@@ -11,7 +11,8 @@
 #include <re2/re2.h>
 
 #include "data/config/dev.h"
-#include "test_support.h"
+#include "support/capture.h"
+#include "support/env.h"
 
 namespace mg::logsink {
 namespace {
