@@ -15,37 +15,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+#include "support/mariadb.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A fresh folder, removed at the end.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "mgpassword.XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = fs::canonical(pattern).string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using mg::testsupport::ReadFile;
+using mg::testsupport::TempDir;
 
 // Starts the binary with the arguments in the folder (no config.yml there),
 // its output dropped; returns its process id.
@@ -155,16 +139,16 @@ TEST(PasswordFlag, IsGoneFromTheProcessListOnceParsed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form.name);
-    TempDir work;
+    TempDir work("mgpassword");
     SilentServer server;
     ASSERT_NE(server.port(), 0);
     const std::string port = std::to_string(server.port());
     std::vector<std::string> args = {"-H", "127.0.0.1", "--port", port};
     args.insert(args.end(), c.form.args.begin(), c.form.args.end());
-    const pid_t pid = startBinary(args, work.path);
+    const pid_t pid = startBinary(args, work.path());
     ASSERT_GT(pid, 0);
     const bool connected = server.Accept(20000);
-    const std::string cmdline = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string cmdline = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
     kill(pid, SIGKILL);
     waitExit(pid);
     ASSERT_TRUE(connected) << "the program never reached the database";
@@ -176,41 +160,24 @@ TEST(PasswordFlag, IsGoneFromTheProcessListOnceParsed) {
 
 #else
 
-std::map<std::string, std::string> serverSettings() {
-  std::map<std::string, std::string> out;
-  const char* dir = std::getenv("MG_MARIADB_DIR");
-  if (!dir) return out;
-  std::istringstream lines(readFile(std::string(dir) + "/mariadb.env"));
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t eq = line.find('=');
-    if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return out;
-}
-
 TEST(PasswordFlag, IsStillTheOneTheLoginUses) {
-  std::map<std::string, std::string> server = serverSettings();
-  ASSERT_FALSE(server.empty()) << "MG_MARIADB_DIR is not set";
+  mg::testsupport::ServerDatabase server;
+  server.env = mg::testsupport::ServerSettings();
+  ASSERT_FALSE(server.env.empty()) << "MG_MARIADB_DIR is not set";
+  const std::map<std::string, std::string>& env = server.env;
   const std::string db = "mg_password_" + std::to_string(getpid());
-  // The client gets the password through the environment; its statements
-  // hold no quote of their own.
-  setenv("MYSQL_PWD", server.at("MG_MYSQL_PASSWORD").c_str(), 1);
-  const std::string client = "mariadb --no-defaults --protocol=tcp -h '" + server.at("MG_MYSQL_HOST") + "' -P '" +
-                             server.at("MG_MYSQL_PORT") + "' -u '" + server.at("MG_MYSQL_USER") + "' -e ";
-  const std::string schema = "CREATE DATABASE " + db + "; CREATE TABLE " + db + ".note (id int PRIMARY KEY)";
-  ASSERT_EQ(std::system((client + "'" + schema + "'").c_str()), 0);
+  const mg::testsupport::ProcResult created = server.Create(db, "CREATE TABLE note (id int PRIMARY KEY);\n", "/");
+  ASSERT_EQ(created.status, 0) << created.err;
   // The fixture's password holds ":" and "@".
-  for (const Form& form : formsOf(server.at("MG_MYSQL_PASSWORD"))) {
+  for (const Form& form : formsOf(env.at("MG_MYSQL_PASSWORD"))) {
     SCOPED_TRACE(form.name);
-    TempDir work;
-    std::vector<std::string> args = {"-H", server.at("MG_MYSQL_HOST"), "--port", server.at("MG_MYSQL_PORT"),
-                                     "-u", server.at("MG_MYSQL_USER"), "-d", db, "-o", work.path + "/out"};
+    TempDir work("mgpassword");
+    std::vector<std::string> args = {"-H", env.at("MG_MYSQL_HOST"), "--port", env.at("MG_MYSQL_PORT"),
+                                     "-u", env.at("MG_MYSQL_USER"), "-d", db, "-o", work.path() + "/out"};
     args.insert(args.end(), form.args.begin(), form.args.end());
-    EXPECT_EQ(waitExit(startBinary(args, work.path)), 0);
-    EXPECT_NE(readFile(work.path + "/out/" + db + ".go").find("type Note struct"), std::string::npos);
+    EXPECT_EQ(waitExit(startBinary(args, work.path())), 0);
+    EXPECT_NE(ReadFile(work.path() + "/out/" + db + ".go").find("type Note struct"), std::string::npos);
   }
-  EXPECT_EQ(std::system((client + "'DROP DATABASE " + db + "'").c_str()), 0);
 }
 
 #endif

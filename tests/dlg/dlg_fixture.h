@@ -31,21 +31,14 @@
 #include "shared/namecase/namecase.h"
 #include "shared/tools/tools.h"
 #include "shared/widgets/component.h"
+#include "support/files.h"
 
 namespace mg::dlg::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Polls until the file exists and is not empty; its text, or "" on timeout.
 inline std::string WaitForFile(const std::string& path, int timeoutMs = 10000) {
@@ -90,9 +83,8 @@ class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartServices();
-    char tmpl[] = "/tmp/mgdlg.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = fs::canonical(tmpl).string();
+    tmp = std::make_unique<testsupport::TempDir>("mgdlg");
+    dir = tmp->path();
     bin = dir + "/bin";
     fs::create_directories(bin);
     oldCwd = fs::current_path().string();
@@ -117,8 +109,7 @@ class DialogTest : public ::testing::Test {
     gui.reset();
     fs::current_path(oldCwd);
     setenv("PATH", oldPath.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    tmp.reset();
   }
 
   // The dialog on a terminal of the given size; the layout must succeed.
@@ -139,7 +130,7 @@ class DialogTest : public ::testing::Test {
   // An executable shell script in the test's bin directory.
   void FakeProgram(const std::string& name, const std::string& body) {
     std::string path = bin + "/" + name;
-    WriteText(path, "#!/bin/sh\n" + body + "\n");
+    WriteFile(path, "#!/bin/sh\n" + body + "\n");
     chmod(path.c_str(), 0755);
   }
 
@@ -188,6 +179,7 @@ class DialogTest : public ::testing::Test {
     return v && v->highlight;
   }
 
+  std::unique_ptr<testsupport::TempDir> tmp;
   std::string dir, bin, oldCwd, oldPath;
   term::MemoryBackend* term = nullptr;
   std::unique_ptr<term::Gui> gui;

@@ -18,7 +18,7 @@ class DialogSettingsForm : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     // config.yml in the working directory, found and loaded by the start-up.
-    WriteText(dir + "/config.yml", "db_info:\n  host: loaded.example\nlanguage: English\n");
+    WriteFile(dir + "/config.yml", "db_info:\n  host: loaded.example\nlanguage: English\n");
     config::Init();
     ASSERT_EQ(config::ConfigPath(), dir + "/config.yml");
     ASSERT_EQ(config::Raw().DB.Host, "loaded.example");

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/tmux.h"
 
 namespace {
@@ -27,15 +28,8 @@ using mg::testtmux::Tmux;
 class DialogOnTerminal : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/mgdlg-tmux.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = fs::canonical(tmpl).string();
     fs::create_directories(root_ + "/bin");
     fs::create_directories(root_ + "/work");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   // Copies the program into bin/ with a config.yml beside it (the built-in
   // language, Chinese, stays: the interface shows English anyway) and makes
@@ -55,7 +49,8 @@ class DialogOnTerminal : public ::testing::TestWithParam<const char*> {
            "'; echo \"EXIT=$?\"; sleep 600";
   }
 
-  std::string root_;
+  mg::testsupport::TempDir tmp_{"mgdlg-tmux"};
+  const std::string root_ = tmp_.path();
 };
 
 TEST_P(DialogOnTerminal, ShowsTheMenuRunsAndQuitsWithCtrlC) {

@@ -11,16 +11,26 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "e2e/harness.h"
+#include "support/files.h"
+#include "support/mariadb.h"
+#include "support/process.h"
+#include "support/text.h"
 
 namespace mg::e2e {
 namespace {
 namespace fs = std::filesystem;
+using testsupport::ListFiles;
+using testsupport::ProcResult;
+using testsupport::ReadFile;
+using testsupport::ReplaceAll;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 // Where `text` first holds a byte that a terminal would act on: invalid
 // UTF-8, a C0 control other than line feed and tab, DEL or a C1 control.
@@ -120,21 +130,13 @@ const std::vector<HostileRun> kRuns = {
 };
 
 TEST(Console, HostileNamesNeverReachTheTerminalRaw) {
-  const char* mdir = std::getenv("MG_MARIADB_DIR");
-  ASSERT_NE(mdir, nullptr) << "MG_MARIADB_DIR is not set";
-  char tmpl[] = "/tmp/mg-console.XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path root = tmpl;
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() { fs::remove_all(dir); }
-  } cleanup{root};
-
-  MySQL mysql;
-  mysql.env = ReadEnvFile(fs::path(mdir) / "mariadb.env");
-  mysql.db = "console_" + std::to_string(getpid());
-  mysql.create(kMySQLSchema, root);
-  if (HasFatalFailure()) return;
+  testsupport::ServerDatabase mysql;
+  mysql.env = testsupport::ServerSettings();
+  ASSERT_FALSE(mysql.env.empty()) << "MG_MARIADB_DIR is not set";
+  TempDir tmp("mg-console");
+  const fs::path root = tmp.path();
+  const ProcResult created = mysql.Create("console_" + std::to_string(getpid()), kMySQLSchema, root);
+  ASSERT_EQ(created.status, 0) << created.err;
   auto fill = [&](std::string s) {
     s = ReplaceAll(s, "$HOST$", mysql.env.at("MG_MYSQL_HOST"));
     s = ReplaceAll(s, "$PORT$", mysql.env.at("MG_MYSQL_PORT"));
@@ -158,10 +160,13 @@ TEST(Console, HostileNamesNeverReachTheTerminalRaw) {
 
       std::vector<std::string> args = {(work / "modelgen").string()};
       args.insert(args.end(), run.args.begin(), run.args.end());
-      const ProcResult r = RunProcess(args, {{"TERM", term}, {"LANG", "en_US.UTF-8"}, {"PATH", std::getenv("PATH")},
-                                             {"HOME", work.string()}, {"GOFLAGS", "-mod=mod"},
-                                             {"GOPROXY", "off"}, {"GOCACHE", (work / "cache").string()}},
-                                      work);
+      const ProcResult r = testsupport::Run(
+          {.argv = args,
+           .env = std::map<std::string, std::string>{{"TERM", term}, {"LANG", "en_US.UTF-8"},
+                                                     {"PATH", std::getenv("PATH")}, {"HOME", work.string()},
+                                                     {"GOFLAGS", "-mod=mod"}, {"GOPROXY", "off"},
+                                                     {"GOCACHE", (work / "cache").string()}},
+           .cwd = work});
       EXPECT_EQ(r.status, run.status) << label << "\n" << r.err;
       EXPECT_EQ(firstRawControl(r.out), "") << label << ": standard output";
       EXPECT_EQ(firstRawControl(r.err), "") << label << ": standard error";

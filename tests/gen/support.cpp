@@ -2,14 +2,11 @@
 
 #include "buildinfo.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+
+#include "support/process.h"
 
 namespace mg::gentest {
 
@@ -88,31 +85,7 @@ model::DBInfo Schema(std::vector<model::TabInfo> tabs, std::string db, std::stri
   return info;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + path);
-  out << text;
-}
-
-std::pair<int, std::string> Run(const std::string& command) {
-  std::string output;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+std::pair<int, std::string> Run(const std::string& command) { return testsupport::Shell(command); }
 
 std::string TempDir(const std::string& name) {
   auto dir = std::filesystem::path(MG_BINARY_DIR) / "tests" / "gen" / "tmp" / (name + "-" + std::to_string(getpid()));
@@ -122,15 +95,11 @@ std::string TempDir(const std::string& name) {
 }
 
 std::pair<int, std::string> GoCheck(const std::string& dir) {
-  const std::string stubs = dir + "/_stubs";
-  WriteFile(stubs + "/gorm/go.mod", std::string("module ") + build::kGormImport + "\n\ngo 1.19\n");
-  WriteFile(stubs + "/gorm/gorm.go", "package gorm\n\ntype Model struct{ ID uint }\n");
-  WriteFile(stubs + "/datatypes/go.mod", std::string("module ") + build::kDatatypesImport + "\n\ngo 1.19\n");
-  WriteFile(stubs + "/datatypes/datatypes.go", "package datatypes\n\ntype JSON []byte\n\ntype Date struct{}\n");
+  const std::string standIn = std::string(MG_SOURCE_DIR) + "/tests/genfunc/gomod";
   WriteFile(dir + "/go.mod", std::string("module generated\n\ngo 1.19\n\nrequire (\n\t") + build::kGormImport +
                                  " v0.0.0\n\t" + build::kDatatypesImport + " v0.0.0\n)\n\nreplace " +
-                                 build::kGormImport + " => ./_stubs/gorm\n\nreplace " + build::kDatatypesImport +
-                                 " => ./_stubs/datatypes\n");
+                                 build::kGormImport + " => " + standIn + "/gorm\n\nreplace " +
+                                 build::kDatatypesImport + " => " + standIn + "/datatypes\n");
   const std::string cache = std::string(MG_BINARY_DIR) + "/tests/gen/gocache";
   const std::string env = "env GOCACHE='" + cache + "' GOPATH='" + cache +
                           "/gopath' GOPROXY=off GOFLAGS=-mod=mod GO111MODULE=on ";

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the generator tests: schema records from JSON fixtures,
-// small builders for schema records in code, file and process helpers.
+// small builders for schema records in code, a shell command, a build-tree
+// folder and the Go type check; files come from tests/support.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "data/view/model/model.h"
+#include "support/files.h"
 
 namespace mg::gentest {
 
@@ -30,8 +32,8 @@ struct Col {
 model::TabInfo Tab(std::string name, std::string notes, std::vector<model::ColumnsInfo> cols);
 model::DBInfo Schema(std::vector<model::TabInfo> tabs, std::string db = "db", std::string pkg = "model");
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Runs a shell command; returns its exit status and what it wrote on
 // standard output and standard error together.
@@ -42,9 +44,10 @@ std::string TempDir(const std::string& name);
 
 // Type-checks the Go files in `dir` as one package with the real Go
 // toolchain (offline), then has vet check that every struct tag reads back
-// through reflect.StructTag (other vet findings are not failures). The ORM's two packages are replaced by small local
-// packages that declare just the types the model file uses (gorm.Model,
-// datatypes.JSON, datatypes.Date). Returns the exit status and output.
+// through reflect.StructTag (other vet findings are not failures). The ORM's
+// two packages are replaced by the stand-in of their API in tests/genfunc/gomod,
+// so model files and data-access files both build. Returns the exit status
+// and output.
 std::pair<int, std::string> GoCheck(const std::string& dir);
 
 }  // namespace mg::gentest

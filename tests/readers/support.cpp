@@ -1,13 +1,9 @@
 #include "readers/support.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -48,53 +44,6 @@ std::string sanitize(const std::string& hint) {
 
 }  // namespace
 
-Capture::Capture(int fd) : fd_(fd) {
-  std::fflush(nullptr);
-  char tmpl[] = "/tmp/mgreaders-capture.XXXXXX";
-  file_ = ::mkstemp(tmpl);
-  if (file_ < 0) throw std::runtime_error("mkstemp failed");
-  name_ = tmpl;
-  saved_ = ::dup(fd_);
-  ::dup2(file_, fd_);
-}
-
-Capture::~Capture() {
-  restore();
-  ::unlink(name_.c_str());
-}
-
-std::string Capture::Take() {
-  restore();
-  return ReadFile(name_);
-}
-
-void Capture::restore() {
-  if (saved_ < 0) return;
-  std::fflush(nullptr);
-  ::dup2(saved_, fd_);
-  ::close(saved_);
-  ::close(file_);
-  saved_ = -1;
-}
-
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "mgreaders.XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<std::string> ErrorRecords(const std::string& category, const std::string& marker) {
   static const std::string kEnd = "=========================end=========================\r\n";
   std::vector<std::string> out;
@@ -119,14 +68,7 @@ const Server& TestServer() {
   static const Server server = [] {
     const char* dir = std::getenv("MG_MARIADB_DIR");
     if (!dir) throw std::runtime_error("MG_MARIADB_DIR is not set: run through ctest");
-    std::ifstream in(std::string(dir) + "/mariadb.env");
-    if (!in) throw std::runtime_error(std::string("no mariadb.env in ") + dir);
-    std::map<std::string, std::string> kv;
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t eq = line.find('=');
-      if (eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);
-    }
+    auto kv = testsupport::ReadEnvFile(std::string(dir) + "/mariadb.env");
     Server s;
     s.host = kv["MG_MYSQL_HOST"];
     s.port = std::stoi(kv["MG_MYSQL_PORT"]);

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the schema-reader tests: the process start-up the readers
-// rely on, capture of standard output and error, temporary folders, the
-// test server's settings and a database of its own per test case.
+// rely on, the test server's settings and a database of its own per test
+// case; capture, temporary folders and files come from tests/support.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,42 +9,14 @@
 
 #include "data/view/model/model.h"
 #include "platform/sqldb/sqldb.h"
+#include "support/capture.h"
+#include "support/files.h"
 
 namespace mg::readerstest {
 
-// Redirects a file descriptor (1 or 2) into a temporary file until Take().
-class Capture {
- public:
-  explicit Capture(int fd);
-  ~Capture();
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
-  // Stops the capture and returns what was written.
-  std::string Take();
-
- private:
-  void restore();
-  int fd_;
-  int file_ = -1;
-  int saved_ = -1;
-  std::string name_;
-};
-
-// A fresh folder under the system's temporary directory, removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
+using Capture = testsupport::CaptureFd;
+using testsupport::ReadFile;
+using testsupport::TempDir;
 
 // Every record of the error files of one category ("sql", "err") whose text
 // holds `marker`. Error files are shared by all test processes of this

@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "support/capture.h"
+#include "support/env.h"
+#include "support/files.h"
 
 namespace mg::config {
 namespace {
@@ -56,7 +58,7 @@ class ConfigTest : public ::testing::Test {
   // what was printed on standard output.
   std::pair<errors::Error, std::string> load(const std::string& text) {
     std::string path = dir_ / "config.yml";
-    testsupport::writeFile(path, text);
+    testsupport::WriteFile(path, text);
     CaptureFd out(1);
     errors::Error err = InitFile(path);
     return {err, out.Take()};

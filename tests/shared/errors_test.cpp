@@ -9,7 +9,7 @@
 
 #include "shared/errors/fatal.h"
 #include "shared/logsink/console.h"
-#include "test_support.h"
+#include "support/capture.h"
 
 namespace mg::errors {
 namespace {

@@ -14,7 +14,8 @@
 
 #include "data/config/dev.h"
 #include "shared/logsink/console.h"
-#include "test_support.h"
+#include "support/capture.h"
+#include "support/env.h"
 
 namespace mg::logsink {
 namespace {

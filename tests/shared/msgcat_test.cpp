@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/errors/fatal.h"
-#include "test_support.h"
+#include "support/env.h"
 
 namespace mg::msgcat {
 namespace {

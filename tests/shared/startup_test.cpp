@@ -12,15 +12,16 @@
 #include <filesystem>
 #include <re2/re2.h>
 
-#include "test_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using mg::testsupport::readFile;
-using mg::testsupport::RunResult;
+using mg::testsupport::ProcResult;
+using mg::testsupport::ReadFile;
 using mg::testsupport::TempDir;
-using mg::testsupport::writeFile;
+using mg::testsupport::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -63,8 +64,10 @@ class StartupTest : public ::testing::Test {
     fs::copy_file(SHARED_PROBE_BIN, bin_ + "/probe");
   }
 
-  RunResult run(const std::vector<std::string>& args, std::vector<std::string> env = {"TERM=dumb"}) {
-    return mg::testsupport::runProgram(bin_ + "/probe", args, work_, env);
+  ProcResult run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {{"TERM", "dumb"}}) {
+    std::vector<std::string> argv{bin_ + "/probe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return mg::testsupport::Run({.argv = argv, .env = env, .cwd = work_});
   }
 
   static std::string hourNow() {
@@ -100,7 +103,7 @@ class UmaskGuard {
 
 TEST_F(StartupTest, NoConfigFileAnywhere) {
   UmaskGuard noMask(0);
-  RunResult r = run({"debug", "after the load", "path", "-", "save", "-"});
+  ProcResult r = run({"debug", "after the load", "path", "-", "save", "-"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, FullyMatches(linesPattern({
                          bin_ + "/config.yml not exist",
@@ -111,7 +114,7 @@ TEST_F(StartupTest, NoConfigFileAnywhere) {
   EXPECT_EQ(r.out, "Load config file error:  open " + work_ +
                        "/config.yml: no such file or directory\n" + work_ + "/config.yml\n");
   // The first save creates the file in the working directory.
-  EXPECT_EQ(readFile(work_ + "/config.yml"), kDefaultYAML + "\r\n");
+  EXPECT_EQ(ReadFile(work_ + "/config.yml"), kDefaultYAML + "\r\n");
   // It holds the database password in clear: for its owner only.
   EXPECT_EQ(modeOf(work_ + "/config.yml"), 0600U);
   EXPECT_FALSE(fs::exists(bin_ + "/config.yml"));
@@ -119,12 +122,12 @@ TEST_F(StartupTest, NoConfigFileAnywhere) {
 }
 
 TEST_F(StartupTest, ConfigOnlyInTheWorkingDirectory) {
-  writeFile(work_ + "/config.yml", "db_info:\n  host: from-work\n");
+  WriteFile(work_ + "/config.yml", "db_info:\n  host: from-work\n");
   ASSERT_EQ(::chmod((work_ + "/config.yml").c_str(), 0664), 0);
-  RunResult r = run({"setoutdir", "./gen", "save", "-", "dump", "-"});
+  ProcResult r = run({"setoutdir", "./gen", "save", "-", "dump", "-"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, FullyMatches(linesPattern({bin_ + "/config.yml not exist"}))) << r.err;
-  std::string saved = readFile(work_ + "/config.yml");
+  std::string saved = ReadFile(work_ + "/config.yml");
   EXPECT_THAT(saved, HasSubstr("    host: from-work\n"));
   EXPECT_THAT(saved, HasSubstr("out_dir: ./gen\n"));
   EXPECT_EQ(r.out, saved.substr(0, saved.size() - 2));  // the file adds CR LF
@@ -132,14 +135,14 @@ TEST_F(StartupTest, ConfigOnlyInTheWorkingDirectory) {
 }
 
 TEST_F(StartupTest, ConfigBesideTheExecutableWins) {
-  writeFile(bin_ + "/config.yml", "out_dir: from-bin\n");
-  writeFile(work_ + "/config.yml", "out_dir: from-work\n");
-  RunResult r = run({"path", "-", "setoutdir", "saved", "save", "-"});
+  WriteFile(bin_ + "/config.yml", "out_dir: from-bin\n");
+  WriteFile(work_ + "/config.yml", "out_dir: from-work\n");
+  ProcResult r = run({"path", "-", "setoutdir", "saved", "save", "-"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, bin_ + "/config.yml\n");
-  EXPECT_THAT(readFile(bin_ + "/config.yml"), HasSubstr("out_dir: saved\n"));
-  EXPECT_EQ(readFile(work_ + "/config.yml"), "out_dir: from-work\n");
+  EXPECT_THAT(ReadFile(bin_ + "/config.yml"), HasSubstr("out_dir: saved\n"));
+  EXPECT_EQ(ReadFile(work_ + "/config.yml"), "out_dir: from-work\n");
 }
 
 TEST_F(StartupTest, ReadFailuresPrintOnStandardOutput) {
@@ -150,10 +153,10 @@ TEST_F(StartupTest, ReadFailuresPrintOnStandardOutput) {
   };
   const std::string path = bin_ + "/config.yml";
   const std::vector<Case> cases = {
-      {"invalid YAML", [](const std::string& p) { writeFile(p, "out_dir: [open\n"); },
+      {"invalid YAML", [](const std::string& p) { WriteFile(p, "out_dir: [open\n"); },
        "^read config file error:  (yaml-cpp: error at line \\d+, column \\d+: [^\n]+)\n"
        "Load config file error:  (yaml-cpp: error at line \\d+, column \\d+: [^\n]+)\n$"},
-      {"wrong kind", [](const std::string& p) { writeFile(p, "db_info:\n  port: abc\nout_dir: applied\n"); },
+      {"wrong kind", [](const std::string& p) { WriteFile(p, "db_info:\n  port: abc\nout_dir: applied\n"); },
        "^read config file error:  yaml: unmarshal errors:\n  line 2: cannot unmarshal !!str `abc` into int64\n"
        "Load config file error:  yaml: unmarshal errors:\n  line 2: cannot unmarshal !!str `abc` into int64\n$"},
       {"a folder", [](const std::string& p) { fs::create_directories(p); },
@@ -170,7 +173,7 @@ TEST_F(StartupTest, ReadFailuresPrintOnStandardOutput) {
     std::error_code ec;
     fs::remove_all(path, ec);
     c.make(path);
-    RunResult r = run({"dump", "-"});
+    ProcResult r = run({"dump", "-"});
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
     std::string dumpPart = r.out.substr(r.out.find("base:"));
@@ -195,16 +198,16 @@ TEST_F(StartupTest, ReadFailuresPrintOnStandardOutput) {
 }
 
 TEST_F(StartupTest, DevelopmentFlagFollowsTheFile) {
-  writeFile(bin_ + "/config.yml", "base:\n  is_dev: true\n");
-  RunResult shown = run({"debug", "after the load"});
+  WriteFile(bin_ + "/config.yml", "base:\n  is_dev: true\n");
+  ProcResult shown = run({"debug", "after the load"});
   EXPECT_THAT(shown.err, FullyMatches(linesPattern({"after the load"})));
-  writeFile(bin_ + "/config.yml", "base:\n  is_dev: false\n");
-  RunResult hidden = run({"debug", "after the load"});
+  WriteFile(bin_ + "/config.yml", "base:\n  is_dev: false\n");
+  ProcResult hidden = run({"debug", "after the load"});
   EXPECT_EQ(hidden.err, "");
 }
 
 TEST_F(StartupTest, ColouredLinesOnAColourTerminal) {
-  RunResult r = run({"errorstring", "x"}, {"TERM=xterm-256color"});
+  ProcResult r = run({"errorstring", "x"}, {{"TERM", "xterm-256color"}});
   const std::string esc = "\x1b";
   EXPECT_THAT(r.err, FullyMatches(
                          "^" + kStamp + escapeRegex(esc + "[0;36m" + bin_ + "/config.yml not exist" + esc + "[0m") +
@@ -216,10 +219,10 @@ TEST_F(StartupTest, ColouredLinesOnAColourTerminal) {
 }
 
 TEST_F(StartupTest, ErrorsAreFiledBesideTheExecutable) {
-  writeFile(bin_ + "/config.yml", "");
-  writeFile(work_ + "/blocker", "");
+  WriteFile(bin_ + "/config.yml", "");
+  WriteFile(work_ + "/blocker", "");
   std::string before = hourNow();
-  RunResult r = run({"error", "first failure", "error", "second failure", "saveerror", "sql:select 1",
+  ProcResult r = run({"error", "first failure", "error", "second failure", "saveerror", "sql:select 1",
                      "writefile", "blocker/x.txt:data", "errorstring", "not filed"});
   std::string after = hourNow();
   ASSERT_EQ(r.status, 0);
@@ -231,7 +234,7 @@ TEST_F(StartupTest, ErrorsAreFiledBesideTheExecutable) {
 
   std::string errFile = bin_ + "/err/err_" + before + ".log";
   if (!fs::exists(errFile)) errFile = bin_ + "/err/err_" + after + ".log";
-  std::string filed = readFile(errFile);
+  std::string filed = ReadFile(errFile);
   const std::string bar(25, '=');
   const std::string record =
       bar + R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )" + bar + " \r\n(%s)\r\n[^\r]*main[^\r]*\r\n" +
@@ -247,21 +250,21 @@ TEST_F(StartupTest, ErrorsAreFiledBesideTheExecutable) {
 
   std::string sqlFile = bin_ + "/err/sql_" + before + ".log";
   if (!fs::exists(sqlFile)) sqlFile = bin_ + "/err/sql_" + after + ".log";
-  EXPECT_THAT(readFile(sqlFile), FullyMatches("^" + rec("select 1") + "$"));
+  EXPECT_THAT(ReadFile(sqlFile), FullyMatches("^" + rec("select 1") + "$"));
 
   // A second run in the same hour appends to the same file.
-  RunResult again = run({"error", "third failure"});
+  ProcResult again = run({"error", "third failure"});
   std::string now = hourNow();
   if (now == after) {
-    EXPECT_THAT(readFile(errFile), FullyMatches("^" + rec("first failure") + rec("second failure") +
+    EXPECT_THAT(ReadFile(errFile), FullyMatches("^" + rec("first failure") + rec("second failure") +
                                                            rec("open blocker/x.txt: not a directory") +
                                                            rec("third failure") + "$"));
   }
 }
 
 TEST_F(StartupTest, PanicFileAndFatalExit) {
-  writeFile(bin_ + "/config.yml", "");
-  RunResult r = run({"panic", "it broke", "fatal", "the end\n", "info", "never reached"});
+  WriteFile(bin_ + "/config.yml", "");
+  ProcResult r = run({"panic", "it broke", "fatal", "the end\n", "info", "never reached"});
   EXPECT_EQ(r.status, 1);
   // Fatal adds no second line feed to a text that ends with one.
   EXPECT_THAT(r.err, FullyMatches(linesPattern({"the end"})));
@@ -272,13 +275,13 @@ TEST_F(StartupTest, PanicFileAndFatalExit) {
       << r.out;
   EXPECT_EQ(fs::path(file).parent_path().string(), bin_ + "/err");
   const std::string bar(25, '=');
-  EXPECT_THAT(readFile(file),
+  EXPECT_THAT(ReadFile(file),
               FullyMatches("^" + bar + R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )" + bar + " \r\nit broke" + bar +
                            "end" + bar + "$"));
 }
 
 TEST_F(StartupTest, FatalAndFatalfEndWithStatusOneAndFileNothing) {
-  writeFile(bin_ + "/config.yml", "");
+  WriteFile(bin_ + "/config.yml", "");
   struct Case {
     std::vector<std::string> args;
     std::string line;
@@ -293,7 +296,7 @@ TEST_F(StartupTest, FatalAndFatalfEndWithStatusOneAndFileNothing) {
     std::vector<std::string> args = {"closer", "restored"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     args.insert(args.end(), {"info", "never reached"});
-    RunResult r = run(args);
+    ProcResult r = run(args);
     EXPECT_EQ(r.status, 1) << c.line;
     EXPECT_THAT(r.err, FullyMatches(linesPattern({c.line})));
     EXPECT_EQ(r.out, "restored\n");
@@ -302,12 +305,12 @@ TEST_F(StartupTest, FatalAndFatalfEndWithStatusOneAndFileNothing) {
 }
 
 TEST_F(StartupTest, LanguageFromTheSystemWhenTheFileHasAnotherOne) {
-  writeFile(bin_ + "/config.yml", "language: fr\n");
-  RunResult en = run({"lg", "-", "save", "-"}, {"TERM=dumb", "LANG=en_US.UTF-8"});
+  WriteFile(bin_ + "/config.yml", "language: fr\n");
+  ProcResult en = run({"lg", "-", "save", "-"}, {{"TERM", "dumb"}, {"LANG", "en_US.UTF-8"}});
   EXPECT_EQ(en.out, "English\n");
-  EXPECT_THAT(readFile(bin_ + "/config.yml"), HasSubstr("language: English\n"));
-  writeFile(bin_ + "/config.yml", "language: fr\n");
-  RunResult zh = run({"lg", "-"}, {"TERM=dumb"});
+  EXPECT_THAT(ReadFile(bin_ + "/config.yml"), HasSubstr("language: English\n"));
+  WriteFile(bin_ + "/config.yml", "language: fr\n");
+  ProcResult zh = run({"lg", "-"}, {{"TERM", "dumb"}});
   EXPECT_EQ(zh.out, "\xE4\xB8\xAD \xE6\x96\x87\n");
 }
 

@@ -12,14 +12,16 @@
 #include "data/config/dev.h"
 #include "shared/logsink/logsink.h"
 #include "shared/tools/utf8.h"
-#include "test_support.h"
+#include "support/capture.h"
+#include "support/env.h"
+#include "support/files.h"
 
 namespace mg::tools {
 namespace {
 
 using testsupport::CaptureFd;
 using testsupport::EnvGuard;
-using testsupport::readFile;
+using testsupport::ReadFile;
 using testsupport::TempDir;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -89,14 +91,14 @@ TEST(ToolsTest, WriteFileCreatesFoldersWritesCrLfAndAppends) {
   TempDir dir;
   const std::string name = dir / "a/b/c.txt";
   ASSERT_TRUE(WriteFile(name, {"x", "y"}, true));
-  EXPECT_EQ(readFile(name), "x\r\ny\r\n");
+  EXPECT_EQ(ReadFile(name), "x\r\ny\r\n");
   ASSERT_TRUE(WriteFile(name, {"x", "y"}, false));
-  EXPECT_EQ(readFile(name), "x\r\ny\r\nx\r\ny\r\n");
+  EXPECT_EQ(ReadFile(name), "x\r\ny\r\nx\r\ny\r\n");
   // Replacing truncates; an empty list with replace leaves an empty file.
   ASSERT_TRUE(WriteFile(name, {"z"}, true));
-  EXPECT_EQ(readFile(name), "z\r\n");
+  EXPECT_EQ(ReadFile(name), "z\r\n");
   ASSERT_TRUE(WriteFile(name, {}, true));
-  EXPECT_EQ(readFile(name), "");
+  EXPECT_EQ(ReadFile(name), "");
   struct stat st;
   ASSERT_EQ(::stat(name.c_str(), &st), 0);
   mode_t mask = ::umask(0);
@@ -106,13 +108,13 @@ TEST(ToolsTest, WriteFileCreatesFoldersWritesCrLfAndAppends) {
 
 TEST(ToolsTest, WriteFileThatCannotBeOpenedLogsAndFails) {
   TempDir dir;
-  testsupport::writeFile(dir / "blocker", "a file, not a folder");
+  testsupport::WriteFile(dir / "blocker", "a file, not a folder");
   logsink::SetColorSupportedForTest(false);
   CaptureFd err(2);
   EXPECT_FALSE(WriteFile(dir / "blocker/out.txt", {"x"}, true));
   std::string line = err.Take();
   EXPECT_THAT(line, HasSubstr("open " + (dir / "blocker/out.txt") + ": not a directory\n"));
-  EXPECT_EQ(readFile(dir / "blocker"), "a file, not a folder");
+  EXPECT_EQ(ReadFile(dir / "blocker"), "a file, not a folder");
 }
 
 TEST(ToolsTest, BuildDirTakesTheFolderBeforeTheLastSlash) {
@@ -122,7 +124,7 @@ TEST(ToolsTest, BuildDirTakesTheFolderBeforeTheLastSlash) {
   EXPECT_FALSE(std::filesystem::exists(dir / "p/q/r/file.txt"));
   // Backslashes are ordinary characters: nothing to create but ".".
   EXPECT_FALSE(BuildDir("a\\b\\c.txt"));
-  testsupport::writeFile(dir / "f", "");
+  testsupport::WriteFile(dir / "f", "");
   errors::Error err = BuildDir(dir / "f/sub/x.txt");
   ASSERT_TRUE(err);
   EXPECT_THAT(err.Message(), HasSubstr("mkdir " + (dir / "f/sub")));
@@ -145,7 +147,7 @@ TEST(ToolsTest, CleanAndJoinPaths) {
 
 TEST(ToolsTest, CheckFileIsExistLogsMissingPathsInDevelopmentMode) {
   TempDir dir;
-  testsupport::writeFile(dir / "there", "");
+  testsupport::WriteFile(dir / "there", "");
   logsink::SetColorSupportedForTest(false);
   const std::string missing = dir / "missing.yml";
 

@@ -4,60 +4,24 @@
 // clicks sent in, the screen read back with capture-pane, and the terminal
 // modes (alternate screen, mouse reporting) read through tmux's formats.
 // The including test defines MG_TMUX, the path of the tmux program.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/files.h"
+#include "support/process.h"
 
 namespace mg::testtmux {
 
-struct Result {
-  int status = -1;
-  std::string out;  // standard output and standard error together
-};
+using Result = testsupport::ProcResult;  // out: standard output and standard error together
 
 // Runs a program (no shell), waits for it and collects what it printed.
-// Output goes through a file, not a pipe: a tmux server started by the
-// command keeps its inherited descriptors open long after the client ends.
 inline Result RunProgram(const std::vector<std::string>& argv) {
-  char path[] = "/tmp/mgtmux-out.XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return {};
-  unlink(path);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fd, 1);
-  posix_spawn_file_actions_adddup2(&fa, fd, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  Result r;
-  if (rc == 0) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return r;
+  return testsupport::Run({.argv = argv, .mergeOutput = true});
 }
 
 // tmux format of the modes: alternate screen, then the three mouse modes.
@@ -70,22 +34,14 @@ inline constexpr const char* kModes =
 class Tmux {
  public:
   Tmux(int width, int height, const std::string& command) {
-    char tmpl[] = "/tmp/mgtmux.XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return;
-    dir_ = tmpl;
-    sock_ = dir_ + "/sock";
+    sock_ = dir_ / "sock";
     unsetenv("TMUX");
     setenv("SHELL", "/bin/sh", 1);
     started_ = Do({"-f", "/dev/null", "new-session", "-d", "-s", "mg", "-x", std::to_string(width), "-y",
                    std::to_string(height), command})
                    .status == 0;
   }
-  ~Tmux() {
-    if (dir_.empty()) return;
-    Do({"kill-server"});
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Tmux() { Do({"kill-server"}); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
@@ -149,7 +105,8 @@ class Tmux {
   }
 
  private:
-  std::string dir_, sock_;
+  testsupport::TempDir dir_{"mgtmux"};
+  std::string sock_;
   bool started_ = false;
 };
 
