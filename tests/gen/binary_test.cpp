@@ -7,9 +7,10 @@
 
 #include "buildinfo.h"
 #include "gen/support.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
-using mg::gentest::Run;
+using mg::testsupport::Shell;
 using mg::gentest::TempDir;
 using mg::gentest::WriteFile;
 
@@ -17,11 +18,11 @@ namespace {
 
 // Runs modelgen in `dir` (config.yml there) and returns status and stderr.
 std::pair<int, std::string> RunModelgen(const std::string& dir) {
-  return Run("cd '" + dir + "' && '" MG_MODELGEN_BIN "' 2>stderr.txt >/dev/null; s=$?; cat stderr.txt; exit $s");
+  return Shell("cd '" + dir + "' && '" MG_MODELGEN_BIN "' 2>stderr.txt >/dev/null; s=$?; cat stderr.txt; exit $s");
 }
 
 void MakeShopDB(const std::string& dir, const std::string& createSQL) {
-  const auto [status, out] = Run("sqlite3 '" + dir + "/shop.db' \"" + createSQL + "\"");
+  const auto [status, out] = Shell("sqlite3 '" + dir + "/shop.db' \"" + createSQL + "\"");
   ASSERT_EQ(0, status) << out;
   WriteFile(dir + "/config.yml",
             "db_info:\n  host: ./shop.db\n  type: 1\nout_dir: ./out\nis_out_func: false\nis_table_name: true\n");

@@ -7,6 +7,7 @@
 #include "data/config/config.h"
 #include "data/view/model/gen.h"
 #include "gen/support.h"
+#include "support/process.h"
 
 using namespace mg;
 using gentest::Col;
@@ -83,7 +84,7 @@ TEST(Hostile, GeneratedFileIsValidGo) {
 
   const std::string dir = gentest::TempDir("hostile");
   gentest::WriteFile(dir + "/" + result.out[0].FileName, text + "\r\n");
-  const auto [fmtStatus, fmtOut] = gentest::Run("gofmt -e -l '" + dir + "/hostile.go' >/dev/null");
+  const auto [fmtStatus, fmtOut] = testsupport::Shell("gofmt -e -l '" + dir + "/hostile.go' >/dev/null");
   EXPECT_EQ(0, fmtStatus) << fmtOut;
   EXPECT_EQ("", fmtOut);
   const auto [buildStatus, buildOut] = gentest::GoCheck(dir);

@@ -85,8 +85,6 @@ model::DBInfo Schema(std::vector<model::TabInfo> tabs, std::string db, std::stri
   return info;
 }
 
-std::pair<int, std::string> Run(const std::string& command) { return testsupport::Shell(command); }
-
 std::string TempDir(const std::string& name) {
   auto dir = std::filesystem::path(MG_BINARY_DIR) / "tests" / "gen" / "tmp" / (name + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -103,12 +101,12 @@ std::pair<int, std::string> GoCheck(const std::string& dir) {
   const std::string cache = std::string(MG_BINARY_DIR) + "/tests/gen/gocache";
   const std::string env = "env GOCACHE='" + cache + "' GOPATH='" + cache +
                           "/gopath' GOPROXY=off GOFLAGS=-mod=mod GO111MODULE=on ";
-  auto build = Run("cd '" + dir + "' && " + env + "go build ./...");
+  auto build = testsupport::Shell("cd '" + dir + "' && " + env + "go build ./...");
   if (build.first != 0) return build;
   // vet's tag check also reports repeated json names, which the generator
   // makes on purpose (a one-row and a list relation to the same table share
   // the web name); only tags that reflect cannot read count here.
-  auto vet = Run("cd '" + dir + "' && " + env + "go vet -structtag ./...");
+  auto vet = testsupport::Shell("cd '" + dir + "' && " + env + "go vet -structtag ./...");
   if (vet.second.find("reflect.StructTag") != std::string::npos) return {1, vet.second};
   return {0, ""};
 }

@@ -35,10 +35,6 @@ model::DBInfo Schema(std::vector<model::TabInfo> tabs, std::string db = "db", st
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-// Runs a shell command; returns its exit status and what it wrote on
-// standard output and standard error together.
-std::pair<int, std::string> Run(const std::string& command);
-
 // A fresh empty directory below the build directory.
 std::string TempDir(const std::string& name);
 

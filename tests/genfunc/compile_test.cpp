@@ -25,6 +25,7 @@
 #include "data/view/cnf/cnf.h"
 #include "data/view/model/gen.h"
 #include "gen/support.h"
+#include "support/process.h"
 #include "shared/namecase/namecase.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ void FormatBuildVetAndTest(const std::string& name, size_t files, const std::str
   fs::create_directories(pkg);
   for (const auto& f : result.out) {
     gentest::WriteFile((pkg / f.FileName).string(), f.FileCtx + "\r\n");  // as the file writer leaves it
-    const auto [status, output] = gentest::Run("gofmt -l -w " + Quoted(pkg / f.FileName));
+    const auto [status, output] = testsupport::Shell("gofmt -l -w " + Quoted(pkg / f.FileName));
     ASSERT_EQ(0, status) << f.FileName << ":\n" << output;
   }
   fs::copy_file(kFixtures / name / goTest, pkg / goTest);
@@ -76,7 +77,7 @@ void FormatBuildVetAndTest(const std::string& name, size_t files, const std::str
   // Struct tags are the model file's own business (tests/gen); the
   // data-access files carry none, so the struct-tag analyzer is left out.
   for (const char* step : {"go build ./...", "go vet -structtag=false ./...", "go test -vet=off -count=1 ./..."}) {
-    const auto [status, output] = gentest::Run(env + step);
+    const auto [status, output] = testsupport::Shell(env + step);
     ASSERT_EQ(0, status) << step << ":\n" << output;
   }
   if (!testing::Test::HasFailure()) {

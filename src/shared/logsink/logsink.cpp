@@ -136,11 +136,8 @@ class stdLog final : public LogSink {
   void Debugf(const std::string& text) override {
     if (dev::IsDev()) line(text, kDebugColor, true);
   }
-  void Error(const std::vector<Arg>& a) override {
-    std::string text = GetStr(a);
-    line(text, kErrorColor, true);
-    deal_.SaveError(console::Visible(text), "err");
-  }
+  // The error line, then the same text filed under "err".
+  void Error(const std::vector<Arg>& a) override { Errorf(GetStr(a)); }
   void ErrorString(const std::vector<Arg>& a) override { line(GetStr(a), kErrorColor, false); }
   void Errorf(const std::string& text) override {
     line(text, kErrorColor, true);

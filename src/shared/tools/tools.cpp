@@ -38,7 +38,6 @@ std::string sysError(int err) {
   return s;
 }
 
-
 }  // namespace
 
 void WriteAll(int fd, std::string_view data) {
