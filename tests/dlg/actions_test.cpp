@@ -1,8 +1,11 @@
 // The Run action on a real SQLite file (files written, goimports run or
 // missing, progress in the output panel, record types listed), the list
-// moves, the coloured preview, the copy to the clipboard through a fake
-// xclip (present, absent) and About through a fake xdg-open.
+// moves, the coloured preview and its scrolling, the copy to the clipboard
+// through a fake xclip (working, failing, absent) and About through a fake
+// xdg-open.
 #include <gmock/gmock.h>
+
+#include <functional>
 
 #include "buildinfo.h"
 #include "data/view/model/gen.h"
@@ -157,12 +160,17 @@ TEST_F(DialogActions, PreviewWithoutARecordTypeEmptiesThePanel) {
   EXPECT_EQ(State().copyInfo, "");
 }
 
-TEST_F(DialogActions, PreviewAfterALongRunStartsAtItsFirstLine) {
+TEST_F(DialogActions, ALongPreviewIsReadFromItsFirstLineToItsEnd) {
   // 40 tables with data-access files: the run's progress is far longer than
-  // the panel, which keeps its last lines in sight.
-  std::string sql;
-  for (int i = 0; i < 40; ++i) sql += "CREATE TABLE t" + std::to_string(i + 10) + " (id integer PRIMARY KEY);";
+  // the panel, which keeps its last lines in sight. The first record type
+  // has 40 columns: its preview is longer than the panel too (in short
+  // tags, so that each of its lines takes one row).
+  std::string sql = "CREATE TABLE t10 (id integer PRIMARY KEY";
+  for (int i = 0; i < 40; ++i) sql += ", c" + std::to_string(i + 10) + " integer";
+  sql += ");";
+  for (int i = 1; i < 40; ++i) sql += "CREATE TABLE t" + std::to_string(i + 10) + " (id integer PRIMARY KEY);";
   UseSqlite(sql);
+  config::Raw().Simple = true;
   OnlyOwnPrograms();
   Open();
   ClickRun();
@@ -173,10 +181,42 @@ TEST_F(DialogActions, PreviewAfterALongRunStartsAtItsFirstLine) {
   ASSERT_FALSE(Press(term::KeyTab));
   ASSERT_FALSE(Press(term::KeyEnter));
   ASSERT_THAT(State().copyInfo, StartsWith("// T10 [...]"));
-  EXPECT_EQ(View("view")->Origin().y, 0);
+  term::View* panel = View("view");
+  ASSERT_GT(panel->LineCount(), 2 * panel->Size().y);
+  EXPECT_EQ(panel->Origin().y, 0);
   EXPECT_THAT(Row(5), EndsWith("|" + std::string(58, ' ') + "|"));  // the fourth empty line
   EXPECT_THAT(Row(6), HasSubstr("|| // T10 [...] "));
   EXPECT_THAT(Row(7), HasSubstr("type"));
+  EXPECT_THAT(Row(7), HasSubstr("T10"));
+
+  // On the focused panel Down moves a line, scrolling at the bottom edge.
+  ASSERT_FALSE(Press(term::KeyTab));
+  ASSERT_EQ(Current(), "view");
+  Presses(term::KeyArrowDown, 18);
+  EXPECT_EQ(panel->Origin().y, 0);
+  EXPECT_EQ(panel->Cursor().y, 18);
+  Presses(term::KeyArrowDown, 5);
+  EXPECT_EQ(panel->Origin().y, 5);
+  EXPECT_THAT(Row(2), HasSubstr("type"));
+
+  // Page Down goes on by whole pages to the record's closing line; Up
+  // scrolls back at the top edge, Page Up back to the first line.
+  Presses(term::KeyPgdn, 3);
+  EXPECT_EQ(panel->Origin().y, panel->LineCount() - 19);
+  EXPECT_EQ(Row(19).substr(20, 3), "| }");
+  Presses(term::KeyArrowUp, 19);
+  EXPECT_EQ(panel->Origin().y, panel->LineCount() - 20);
+  Presses(term::KeyPgup, 3);
+  EXPECT_EQ(panel->Origin().y, 0);
+  EXPECT_THAT(Row(6), HasSubstr("// T10 [...]"));
+
+  // Leaving the preview: the help text shows from the top, and the next
+  // Run's progress follows its newest line again.
+  Presses(term::KeyPgdn, 2);
+  ASSERT_FALSE(Press(term::KeyEsc));
+  EXPECT_THAT(Row(2), HasSubstr("Enter : run"));
+  ClickRun();
+  EXPECT_THAT(Row(18), HasSubstr("ALL completed!!"));
 }
 
 TEST_F(DialogActions, ListMovesScrollAndStopAtBothEnds) {
@@ -215,31 +255,40 @@ TEST_F(DialogActions, ListMovesScrollAndStopAtBothEnds) {
   EXPECT_THAT(State().copyInfo, StartsWith("// T00 [...]"));
 }
 
-TEST_F(DialogActions, SecondRunWithFewerTypesKeepsTheCursor) {
-  UseSqlite(kShop);
+TEST_F(DialogActions, EachRunShowsItsListFromTheTop) {
+  std::string sql;
+  for (int i = 0; i < 30; ++i) sql += "CREATE TABLE t" + std::to_string(i + 10) + " (id integer PRIMARY KEY);";
+  UseSqlite(sql);
   config::Raw().IsOutFunc = false;
   OnlyOwnPrograms();
-  Open();
+  Open(80, 25);  // the list shows 18 rows, from row 6
   ClickRun();
   ASSERT_FALSE(Press(term::KeyTab));
-  Presses(term::KeyArrowDown, 2);
-  ASSERT_FALSE(Press(term::KeyEnter));
-  ASSERT_THAT(State().copyInfo, StartsWith("// User"));
+  term::View* list = View("list");
+  Presses(term::KeyArrowDown, 25);
+  ASSERT_EQ(list->Origin().y + list->Cursor().y, 25);
 
-  UseSqlite("CREATE TABLE only_one (id integer PRIMARY KEY);", "small.db");
+  // A smaller schema: its three record types show from the top, the first
+  // selected, and Enter previews it.
+  UseSqlite(kShop, "small.db");
   ClickRun();  // a click leaves the focus on the list
   ASSERT_EQ(Current(), "list");
-  EXPECT_THAT(listed(), ElementsAre("OnlyOne"));
-  EXPECT_EQ(View("list")->Cursor().y, 2);
-
+  ASSERT_THAT(listed(), ElementsAre("Account", "OrderItem", "User"));
+  EXPECT_EQ(list->Origin(), (term::Point{0, 0}));
+  EXPECT_EQ(list->Cursor(), (term::Point{0, 0}));
+  EXPECT_EQ(Row(6).substr(0, 9), "|Account ");
+  EXPECT_EQ(At(1, 6).bg, term::ColorGreen);  // the selected line
   ASSERT_FALSE(Press(term::KeyEnter));
-  EXPECT_EQ(Panel(), "\n\n\n\n\n");
-  EXPECT_EQ(State().copyInfo, "");
+  EXPECT_THAT(State().copyInfo, StartsWith("// Account [...]"));
   ASSERT_FALSE(Press(term::KeyArrowDown));
-  EXPECT_EQ(View("list")->Cursor().y, 2);
-  Presses(term::KeyArrowUp, 2);
   ASSERT_FALSE(Press(term::KeyEnter));
-  EXPECT_THAT(State().copyInfo, StartsWith("// OnlyOne [...]"));
+  EXPECT_THAT(State().copyInfo, StartsWith("// OrderItem [...]"));
+
+  // The same after a Run with more record types than before.
+  UseSqlite(sql, "again.db");
+  ClickRun();
+  EXPECT_EQ(list->Origin(), (term::Point{0, 0}));
+  EXPECT_EQ(list->Cursor(), (term::Point{0, 0}));
 }
 
 TEST_F(DialogActions, CopyHandsThePreviewToTheClipboardProgram) {
@@ -274,18 +323,54 @@ TEST_F(DialogActions, CopyHandsThePreviewToTheClipboardProgram) {
   EXPECT_TRUE(State().boxes.empty());
 }
 
-TEST_F(DialogActions, CopyWithoutAClipboardProgramStillConfirms) {
-  OnlyOwnPrograms();
-  Open();
-  State().copyInfo = "text";
-  ClickCopy();
-  EXPECT_EQ(Text("textArea"), "copy success \n 已 复 制 到 剪 切 板 \n");
-  EXPECT_EQ(Current(), "ok");
+// A copy that fails: the same red box says so and why, its text broken at
+// blanks into lines that all show, OK closes it, and the failure is logged
+// as an error line.
+TEST_F(DialogActions, ACopyThatFailsSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> programs;
+    std::string reason;              // as logged
+    std::vector<std::string> lines;  // as shown under "copy failed:"
+  };
+  const Case cases[] = {
+      {"no clipboard program", [this] { OnlyOwnPrograms(); },
+       "no clipboard program found: install xclip, xsel or wl-copy",
+       {" no clipboard program", "found: install xclip, xsel", "or wl-copy"}},
+      {"the program fails",
+       [this] { FakeProgram("xclip", "/bin/cat >/dev/null\necho \"Error: Can't open display: (null)\" >&2\nexit 1"); },
+       "xclip exited with status 1: Error: Can't open display: (null)",
+       {" xclip exited with status", "1: Error: Can't open", "display: (null)"}},
+      {"the program is killed", [this] { FakeProgram("xclip", "kill -9 $$"); }, "xclip was ended by signal 9",
+       {" xclip was ended by signal", "9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.programs();
+    Open();
+    State().copyInfo = "text";
+    ::testing::internal::CaptureStderr();
+    ClickCopy();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, HasSubstr("copy to the clipboard failed: " + c.reason));
 
-  // A click on OK closes the box too.
-  ASSERT_FALSE(Click(50, 15));
-  EXPECT_FALSE(Exists("modal"));
-  EXPECT_TRUE(State().boxes.empty());
+    std::string shown = "copy failed: \n";
+    for (const auto& line : c.lines) shown += line + "\n";
+    EXPECT_EQ(Text("textArea"), shown + "\n");
+    EXPECT_EQ(View("textArea")->fgColor, term::ColorRed);
+    EXPECT_EQ(Row(12).substr(27, 13), "copy failed: ");
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(Row(13 + static_cast<int>(i)).substr(27, c.lines[i].size()), c.lines[i]) << i;
+    }
+    EXPECT_GT(Rect("ok").Y, 12 + static_cast<std::int64_t>(c.lines.size()));  // below the text
+    EXPECT_EQ(Current(), "ok");
+
+    // Enter on OK closes the box.
+    ASSERT_FALSE(Press(term::KeyEnter));
+    EXPECT_FALSE(Exists("modal"));
+    EXPECT_TRUE(State().boxes.empty());
+    fs::remove(bin + "/xclip");
+  }
 }
 
 TEST_F(DialogActions, TabOnTheBoxMovesThePanelIndexButKeepsOKFocused) {

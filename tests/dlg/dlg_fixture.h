@@ -4,7 +4,6 @@
 // programs), the configuration and the message tables reset, and helpers to
 // press keys, click and read views back.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,11 +31,13 @@
 #include "shared/tools/tools.h"
 #include "shared/widgets/component.h"
 #include "support/files.h"
+#include "support/sqlite.h"
 
 namespace mg::dlg::testing {
 
 namespace fs = std::filesystem;
 
+using testsupport::MakeSqlite;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -52,18 +53,6 @@ inline std::string WaitForFile(const std::string& path, int timeoutMs = 10000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return "";
-}
-
-// Runs SQL statements on an SQLite file (created when missing).
-inline void MakeSqlite(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  std::string msg = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << msg;
 }
 
 // The services the dialog uses, started once per process.

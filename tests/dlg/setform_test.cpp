@@ -195,12 +195,20 @@ TEST_F(DialogSettingsForm, SaveStoresEveryChoice) {
   EXPECT_EQ(View("menu")->title, "Menu");
 }
 
-TEST_F(DialogSettingsForm, PortErrorKeepsTheFormOpenAndWritesNothing) {
+TEST_F(DialogSettingsForm, PortErrorKeepsTheFormOpenAndChangesNothing) {
+  MakeSqlite(dir + "/shop.db", "CREATE TABLE user (id integer PRIMARY KEY);");
+  config::Raw().DB.Type = 1;
+  config::Raw().DB.Host = "shop.db";
+  config::Raw().IsOutFunc = false;
   config::Raw().OutDir = "./before";
+  const config::Config before = config::Raw();
+  OnlyOwnPrograms();
   OpenForm();
-  // out_dir: prepend "x"; db_port: prepend "a".
+  // out_dir: prepend "x"; db_host: prepend "y"; db_port: prepend "a".
   Type("x");
-  Next(2);
+  Next(1);
+  Type("y");
+  Next(1);
   ASSERT_EQ(Current(), "db_port");
   Type("a");
   Next(3);  // leave the form's active item on db_name
@@ -208,27 +216,31 @@ TEST_F(DialogSettingsForm, PortErrorKeepsTheFormOpenAndWritesNothing) {
 
   EXPECT_EQ(Text("textArea"), "port error\n");
   EXPECT_EQ(View("textArea")->fgColor, term::ColorRed);
-  EXPECT_EQ(config::Raw().OutDir, "x./before");  // stored before the port was read
-  EXPECT_EQ(config::Raw().DB.Host, "loaded.example");
-  EXPECT_EQ(config::Raw().DB.Port, 3306);
+  EXPECT_EQ(config::ToYAML(config::Raw()), config::ToYAML(before));
   EXPECT_EQ(ReadFile(dir + "/config.yml"), original);
 
   ASSERT_FALSE(Press(term::KeyEnter));
   EXPECT_FALSE(Exists("modal"));
   EXPECT_TRUE(State().form);
   EXPECT_EQ(Current(), "db_name");
+  EXPECT_EQ(texts()["out_dir"], "x./before");  // the entries stay in the form
 
-  // Cancel afterwards: the output directory stays in memory, the file stays.
+  // Cancel afterwards: the record and the file are as before, and the next
+  // Run reads the old source and writes into the old folder.
   ClickCancel();
   EXPECT_FALSE(State().form);
-  EXPECT_EQ(config::Raw().OutDir, "x./before");
+  EXPECT_EQ(config::ToYAML(config::Raw()), config::ToYAML(before));
   EXPECT_EQ(ReadFile(dir + "/config.yml"), original);
+  ASSERT_FALSE(Click(2, 3));  // Run
+  EXPECT_TRUE(fs::exists(dir + "/before/shop.go"));
+  EXPECT_FALSE(fs::exists(dir + "/x./before"));
 }
 
-TEST_F(DialogSettingsForm, SaveThatCannotWriteSaysSoAndKeepsTheForm) {
+TEST_F(DialogSettingsForm, SaveThatCannotWriteSaysSoAndChangesNothing) {
   // config.yml replaced by a folder: the file cannot be opened for writing.
   fs::remove(dir + "/config.yml");
   fs::create_directory(dir + "/config.yml");
+  const config::Config before = config::Raw();
   OpenForm();
   Next(1);
   Type("new.");
@@ -236,10 +248,11 @@ TEST_F(DialogSettingsForm, SaveThatCannotWriteSaysSoAndKeepsTheForm) {
 
   EXPECT_EQ(Text("textArea"), "save " + dir + "/config.yml failed\n");
   EXPECT_EQ(View("textArea")->fgColor, term::ColorRed);
-  EXPECT_EQ(config::Raw().DB.Host, "new.loaded.example");  // the record holds the entries
+  EXPECT_EQ(config::ToYAML(config::Raw()), config::ToYAML(before));
   ASSERT_FALSE(Press(term::KeyEnter));
   EXPECT_FALSE(Exists("modal"));
   EXPECT_TRUE(State().form);
+  EXPECT_EQ(texts()["db_host"], "new.loaded.example");  // the entries stay in the form
 }
 
 TEST_F(DialogSettingsForm, EscClosesTheFormButNotTheBox) {

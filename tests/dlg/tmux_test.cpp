@@ -2,10 +2,10 @@
 // config.yml beside it, runs in a detached tmux session of fixed size on a
 // private socket; the test sees the menu, runs a generation from an SQLite
 // file, quits with Ctrl+C and checks the exit status and that the terminal
-// was restored (no alternate screen, no mouse mode); and log lines of a Run
-// wait until then.
+// was restored (no alternate screen, no mouse mode); log lines of a Run or a
+// failed copy wait until then; a long preview scrolls, and each Run lists
+// from the top.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/sqlite.h"
 #include "support/tmux.h"
 
 namespace {
@@ -40,14 +41,13 @@ class DialogOnTerminal : public ::testing::TestWithParam<const char*> {
     fs::copy_file(binary, program);
     std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\n"
                                                 "is_out_func: false\n";
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open((root_ + "/work/shop.db").c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE user (id integer PRIMARY KEY, name text);", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    Exec("CREATE TABLE user (id integer PRIMARY KEY, name text);");
     return "cd '" + root_ + "/work' && env TERM=xterm-256color LC_ALL=C.UTF-8 '" + program +
            "'; echo \"EXIT=$?\"; sleep 600";
   }
+
+  // Runs SQL statements on the schema in work/.
+  void Exec(const std::string& sql) { mg::testsupport::MakeSqlite(root_ + "/work/shop.db", sql); }
 
   mg::testsupport::TempDir tmp_{"mgdlg-tmux"};
   const std::string root_ = tmp_.path();
@@ -78,7 +78,8 @@ TEST_P(DialogOnTerminal, ShowsTheMenuRunsAndQuitsWithCtrlC) {
 
 // Lines logged while the interface is open (an unsupported database kind,
 // files that cannot be written, here below a folder name that would switch
-// the alternate screen off) do not reach the terminal: the screen stays as
+// the alternate screen off, a copy to the clipboard that fails) do not reach
+// the terminal: the screen stays as
 // it is, and the lines come out on standard error, their control bytes
 // visible, once Ctrl+C has restored the terminal. Standard error passes
 // through tee into a file, so the test also sees when each line came.
@@ -86,15 +87,30 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
   struct Case {
     std::string name;
     std::string config;
-    std::string done;  // on the screen when the Run action has ended
-    std::string line;  // the line on standard error
+    std::string done;   // on the screen when the action has ended
+    std::string line;   // the line on standard error
+    bool copy = false;  // a click on the copy button instead of Enter on Run
+    std::string path;   // PATH of the program, when not the test's own
   };
+  const std::string fake = root_ + "/fake";
+  fs::create_directories(fake);
+  fs::create_directories(root_ + "/empty");
+  std::ofstream(fake + "/xclip") << "#!/bin/sh\n/bin/cat >/dev/null\necho \"Error: Can't open display: (null)\" >&2\n"
+                                    "exit 1\n";
+  fs::permissions(fake + "/xclip", fs::perms::owner_all);
+  const std::string gui = "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\n";
   const std::vector<Case> cases = {
       {"unsupported kind", "db_info:\n  host: shop.db\n  type: 2\nis_gui: true\n", "run .... ing",
-       "modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) \n"},
+       "modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) \n", false, ""},
       {"writes fail",
        "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\nis_out_func: false\nout_dir: \"./blocker/m\\e[?1049l\"\n",
-       "ALL completed!!", "open ./blocker/m\\x1b[?1049l/shop.go: not a directory\n"},
+       "ALL completed!!", "open ./blocker/m\\x1b[?1049l/shop.go: not a directory\n", false, ""},
+      // A copy that fails says why in its box; the error line waits too.
+      {"no clipboard program", gui, "found: install xclip, xsel",
+       "copy to the clipboard failed: no clipboard program found: install xclip, xsel or wl-copy\n", true,
+       root_ + "/empty"},
+      {"the clipboard program fails", gui, "1: Error: Can't open",
+       "copy to the clipboard failed: xclip exited with status 1: Error: Can't open display: (null)\n", true, fake},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,10 +122,7 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
     const std::string errFile = root_ + "/work/stderr.txt";
     fs::remove(errFile);
     fs::remove(root_ + "/work/errpipe");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((root_ + "/work/shop.db").c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS user (id integer PRIMARY KEY);", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    Exec("CREATE TABLE IF NOT EXISTS user (id integer PRIMARY KEY);");
     auto errText = [&] {
       std::ifstream in(errFile, std::ios::binary);
       return std::string(std::istreambuf_iterator<char>(in), {});
@@ -117,14 +130,24 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
 
     Tmux t(80, 40,
            "cd '" + root_ + "/work' && mkfifo errpipe && { tee stderr.txt <errpipe >&2 & } && env TERM=xterm-256color "
-           "LC_ALL=C.UTF-8 '" + program + "' 2>errpipe; rc=$?; wait; echo \"EXIT=$rc\"; sleep 600");
+           "LC_ALL=C.UTF-8 " + (c.path.empty() ? "" : "PATH='" + c.path + "' ") + "'" + program +
+               "' 2>errpipe; rc=$?; wait; echo \"EXIT=$rc\"; sleep 600");
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
     const std::string before = errText();  // the start-up lines, written before the interface opened
     const std::string title = t.Row(0);
 
-    t.Keys({"Enter"});
+    if (c.copy) {
+      t.Click(25, 38);
+    } else {
+      t.Keys({"Enter"});
+    }
     ASSERT_TRUE(t.WaitFor(c.done)) << t.Screen();
+    if (c.copy) {
+      EXPECT_TRUE(t.WaitFor("copy failed:")) << t.Screen();
+      EXPECT_TRUE(t.WaitFor(" OK ")) << t.Screen();
+      EXPECT_EQ(t.Screen().find("copy success"), std::string::npos) << t.Screen();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(t.Format(kModes).substr(0, 2), "1:");  // still on the alternate screen
     const std::string screen = t.Screen();
@@ -143,6 +166,66 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
     EXPECT_EQ(held.find('\n'), held.size() - 1) << held;
     EXPECT_NE(held.find(c.line.substr(0, c.line.size() - 1) + "\x1b[0m\n"), std::string::npos) << held;
   }
+}
+
+// At 80x24, a record longer than the output panel previews from its first
+// line, and the focused panel scrolls through it with the arrow and page
+// keys. After the list has been scrolled far down, a Run on a smaller
+// schema shows the new list from the top, and Enter previews its first
+// record type.
+TEST_P(DialogOnTerminal, ALongRecordIsReadFromItsTopAndEachRunListsFromTheTop) {
+  const std::string command = Prepare(GetParam());
+  std::string sql = "DROP TABLE user; CREATE TABLE a_wide (id integer PRIMARY KEY";
+  for (int i = 10; i < 50; ++i) sql += ", column_" + std::to_string(i) + " varchar(32) NOT NULL";
+  sql += ");";
+  for (int i = 10; i < 50; ++i) sql += "CREATE TABLE t" + std::to_string(i) + " (id integer PRIMARY KEY);";
+  Exec(sql);
+  Tmux t(80, 24, command);
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
+  auto shows = [&](const std::string& text) { return t.Screen().find(text) != std::string::npos; };
+  auto typeLine = [&] { return shows("type   AWide    struct  {"); };
+
+  t.Keys({"Enter"});  // Run
+  ASSERT_TRUE(t.WaitFor("ALL completed!!")) << t.Screen();
+  t.Keys({"Tab", "Enter"});  // the list's first line: AWide
+  ASSERT_TRUE(t.WaitFor("// AWide [...]")) << t.Screen();
+  EXPECT_TRUE(typeLine()) << t.Screen();
+  EXPECT_FALSE(shows("column_49")) << t.Screen();
+
+  // Tab to the panel; Page Down pages on to the record's end, Up and Page
+  // Up come back to its first line.
+  t.Keys({"Tab", "NPage"});
+  ASSERT_TRUE(t.WaitFor("column_18;")) << t.Screen();
+  EXPECT_FALSE(shows("// AWide [...]")) << t.Screen();
+  t.Keys({"NPage", "NPage", "NPage", "NPage"});
+  ASSERT_TRUE(t.WaitFor("column_49;")) << t.Screen();
+  EXPECT_EQ(t.Row(19).substr(19), "|| }                                                        |");
+  t.Keys({"PPage", "PPage", "PPage", "PPage"});
+  for (int i = 0; i < 20; ++i) t.Keys({"Up"});
+  ASSERT_TRUE(t.WaitFor("// AWide [...]")) << t.Screen();
+  EXPECT_TRUE(typeLine()) << t.Screen();
+  for (int i = 0; i < 20; ++i) t.Keys({"Down"});  // line by line: the 20th holds column_23
+  ASSERT_TRUE(t.WaitFor("column_23;")) << t.Screen();
+  EXPECT_FALSE(shows("// AWide [...]")) << t.Screen();
+
+  // Tab to the menu, Tab to the list, far down it; then only three tables
+  // are left, and a click on Run lists them from the top.
+  t.Keys({"Tab", "Tab"});
+  for (int i = 0; i < 35; ++i) t.Keys({"Down"});
+  ASSERT_TRUE(t.WaitFor("|T44 ")) << t.Screen();
+  std::string drop = "DROP TABLE a_wide;";
+  for (int i = 13; i < 50; ++i) drop += "DROP TABLE t" + std::to_string(i) + ";";
+  Exec(drop);
+  t.Click(2, 3);
+  ASSERT_TRUE(t.WaitFor("ALL completed!!")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("|T11 ")) << t.Screen();  // the first line, T10, lies under the Set button
+  EXPECT_EQ(t.Row(7).substr(0, 5), "|T12 ");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitFor("// T10 [...]")) << t.Screen();
+
+  t.Keys({"C-c"});
+  ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
 }
 
 TEST_P(DialogOnTerminal, PastingEscapesIntoTheSettingsFormKeepsItOpenWithTheEdits) {

@@ -50,6 +50,7 @@ TEST(MessagesTest, TablesHoldTheSameIDsInOrderWithTheirExactLengths) {
       {"about", 5, 16},
       {"log_run", 172, 216},
       {"log_set", 194, 223},
+      {"copy_failed", 12, 18},
   };
   const auto& en = EnglishMessages();
   const auto& zh = ChineseMessages();

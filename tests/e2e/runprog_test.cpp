@@ -1,8 +1,10 @@
 // Starting external programs: by name through PATH, no shell; the
 // formatters' standard output captured, standard error dropped, a missing
-// program giving ""; the clipboard helper fed on its standard input.
+// program giving ""; the clipboard helper fed on its standard input, its
+// failures told with their reason.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,18 +39,41 @@ TEST(RunCaptureTest, LargeOutputIsReadWhole) {
 }
 
 // Feeding a helper's standard input (the clipboard): the whole text arrives,
-// and a helper that fails, exits early or cannot start is reported.
+// and a helper that fails, exits early or cannot start is reported with
+// what went wrong and the first line it wrote to its standard error.
 TEST(RunWithInputTest, WholeInputAndTheHelpersVerdict) {
   const std::string dir = ::testing::TempDir() + "runwithinput";
   ASSERT_EQ(0, std::system(("mkdir -p '" + dir + "'").c_str()));
   const std::string file = dir + "/got";
   const std::string big(1 << 20, 'x');  // more than a pipe buffer holds
-  EXPECT_TRUE(RunWithInput("sh", {"-c", "cat > \"$0\"", file}, big + "\n$(id) 'q'"));
+  EXPECT_FALSE(RunWithInput("sh", {"-c", "cat > \"$0\"", file}, big + "\n$(id) 'q'"));
   EXPECT_EQ(RunCapture("cat", {file}), big + "\n$(id) 'q'");
 
-  EXPECT_FALSE(RunWithInput("sh", {"-c", "cat >/dev/null; exit 1"}, "text"));
-  EXPECT_FALSE(RunWithInput("true", {}, big));  // exits without reading: no SIGPIPE death
-  EXPECT_FALSE(RunWithInput("mg-no-such-program", {}, "text"));
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+    std::string input;
+    std::string message;
+  };
+  const std::string noisy = "i=0; while [ $i -lt 20000 ]; do echo 'more than a pipe holds' >&2; i=$((i+1)); done; ";
+  const std::string longLine(300, 'e');
+  const Case cases[] = {
+      {"status", "sh", {"-c", "cat >/dev/null; exit 1"}, "text", "exited with status 1"},
+      {"status and its words", "sh", {"-c", "cat >/dev/null; echo \"Error: Can't open display\" >&2; exit 1"}, "text",
+       "exited with status 1: Error: Can't open display"},
+      {"first line only, line end cut", "sh", {"-c", "printf 'one \\r\\ntwo\\n' >&2; exit 2"}, "", "exited with status 2: one"},
+      {"a long line is cut", "sh", {"-c", "echo " + longLine + " >&2; exit 1"}, "",
+       "exited with status 1: " + longLine.substr(0, 120)},
+      {"much on standard error never blocks", "sh", {"-c", noisy + "cat >/dev/null; exit 4"}, big,
+       "exited with status 4: more than a pipe holds"},
+      {"signal", "sh", {"-c", "kill -9 $$"}, "", "was ended by signal 9"},
+      {"exits without reading", "true", {}, big, "exited without reading the whole text"},  // no SIGPIPE death
+      {"missing", "mg-no-such-program", {}, "text", "could not be started: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunWithInput(c.program, c.args, c.input).Message(), c.message) << c.name;
+  }
 }
 
 TEST(FindInPathTest, OnlyBareNamesAreLookedUp) {

@@ -10,6 +10,7 @@
 #include "data/config/config.h"
 #include "data/view/model/gensqlite/gensqlite.h"
 #include "readers/support.h"
+#include "support/sqlite.h"
 #include "shared/errors/fatal.h"
 
 namespace mg::readerstest {
@@ -19,17 +20,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// Creates a database file from a script with the real SQLite library.
-void MakeDatabase(const std::string& path, const std::string& script) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* msg = nullptr;
-  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &msg);
-  const std::string err = msg ? msg : "";
-  sqlite3_free(msg);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << err;
-}
+using testsupport::MakeSqlite;
 
 class SQLiteReaderTest : public ::testing::Test {
  protected:
@@ -41,7 +32,7 @@ class SQLiteReaderTest : public ::testing::Test {
 
   model::DBInfo Read(const std::string& file, const std::string& script) {
     const std::string path = dir_ / file;
-    MakeDatabase(path, script);
+    MakeSqlite(path, script);
     config::Raw().DB.Host = path;
     config::Raw().DB.Type = 1;
     return gensqlite::SQLiteModel.GenModel();
@@ -221,7 +212,7 @@ TEST_F(SQLiteReaderTest, DatabaseNameFromTheFileStem) {
 TEST_F(SQLiteReaderTest, EmptyStemStopsTheRunAfterOpeningTheFile) {
   // "<dir>/.db" is a valid file whose stem is empty.
   const std::string path = dir_ / ".db";
-  MakeDatabase(path, "CREATE TABLE t(a int);");
+  MakeSqlite(path, "CREATE TABLE t(a int);");
   config::Raw().DB.Host = path;
   try {
     gensqlite::SQLiteModel.GenModel();

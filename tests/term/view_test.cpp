@@ -277,6 +277,17 @@ TEST(ViewDraw, AutoscrollKeepsTheLastLinesInSight) {
   EXPECT_EQ(t.Row(1), "|3    |   ");
   EXPECT_EQ(t.Row(2), "|4    |   ");
   EXPECT_EQ(v->Origin(), (Point{0, 2}));
+
+  // A shorter text written after it is shown from its first line, not left
+  // above the view's top; with autoscroll off the origin stays where it is.
+  v->Clear();
+  v->Write("a");
+  EXPECT_EQ(t.Row(1), "|a    |   ");
+  EXPECT_EQ(v->Origin(), (Point{0, 0}));
+  v->autoscroll = false;
+  v->SetOrigin(0, 3);
+  EXPECT_EQ(t.Row(1), "|     |   ");
+  EXPECT_EQ(v->Origin(), (Point{0, 3}));
 }
 
 TEST(ViewDraw, FocusedFrameAndTitleUseTheSelectedColours) {
@@ -374,6 +385,46 @@ TEST(ViewEditor, DefaultEditorSteps) {
   for (char c : std::string("123456")) v->EditWrite(static_cast<char32_t>(c));
   EXPECT_EQ(v->Origin(), (Point{2, 0}));
   EXPECT_EQ(t.Row(1).substr(0, 7), "|3456 |");
+}
+
+// Up and Down in a text longer than the view move the cursor a line and
+// scroll at the view's edges; Page Up and Page Down move the rows shown and
+// the cursor by a page, stopping at the text's first and last rows.
+TEST(ViewEditor, ArrowsAndPageKeysScrollThroughALongText) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint16_t> keys;
+    Point origin, cursor;
+    std::string top;  // the first row shown
+  };
+  const Case cases[] = {
+      {"down within the view", {KeyArrowDown, KeyArrowDown}, {0, 0}, {0, 2}, "|00   |"},
+      {"down past the bottom edge", std::vector<std::uint16_t>(5, KeyArrowDown), {0, 3}, {0, 2}, "|03   |"},
+      {"up past the top edge", {KeyPgdn, KeyArrowUp}, {0, 2}, {0, 0}, "|02   |"},
+      {"page down", {KeyPgdn}, {0, 3}, {0, 0}, "|03   |"},
+      {"page down keeps the cursor row", {KeyArrowDown, KeyPgdn}, {0, 3}, {0, 1}, "|03   |"},
+      {"page down stops at the end", {KeyPgdn, KeyPgdn, KeyPgdn, KeyPgdn}, {0, 8}, {0, 2}, "|08   |"},
+      {"page up from the end", {KeyPgdn, KeyPgdn, KeyPgdn, KeyPgdn, KeyPgup}, {0, 5}, {0, 2}, "|05   |"},
+      {"page up stops at the start", {KeyPgdn, KeyArrowDown, KeyPgup, KeyPgup}, {0, 0}, {0, 0}, "|00   |"},
+  };
+  for (const Case& c : cases) {
+    MemoryTerm t(10, 6);
+    View* v = t.Make("v", 0, 0, 6, 4);  // inner 5 x 3
+    v->Write("00\n01\n02\n03\n04\n05\n06\n07\n08\n09\n10");  // 11 lines
+    for (std::uint16_t k : c.keys) v->editor->Edit(*v, k, 0, Mod::None);
+    EXPECT_EQ(v->Origin(), c.origin) << c.name;
+    EXPECT_EQ(v->Cursor(), c.cursor) << c.name;
+    EXPECT_EQ(t.Row(1).substr(0, 7), c.top) << c.name;
+  }
+
+  // Pages count the rows shown: with wrap, a long line takes two of them.
+  MemoryTerm t(10, 6);
+  View* v = t.Make("v", 0, 0, 6, 4);
+  v->wrap = true;
+  v->Write("aaaaabbbbb\nc\nd\ne\nf");  // rows: aaaaa bbbbb c d e f
+  v->editor->Edit(*v, KeyPgdn, 0, Mod::None);
+  EXPECT_EQ(v->Origin(), (Point{0, 3}));
+  EXPECT_EQ(t.Row(1).substr(0, 7), "|d    |");
 }
 
 TEST(ViewEditor, AWideCharacterIsEditedWhole) {

@@ -64,8 +64,9 @@ std::string ToYAML(const Config& cfg);
 // Path chosen at start ("" before Init).
 const std::string& ConfigPath();
 
-// Whole-record access for tests and the start-up; everything else uses the
-// getters and setters below.
+// Whole-record access for tests, the start-up and the settings form (which
+// puts the record back after a Save that could not be written); everything
+// else uses the getters and setters below.
 Config& Raw();
 void ResetForTest();
 

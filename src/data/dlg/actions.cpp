@@ -8,6 +8,8 @@
 #include "data/dlg/extprog.h"
 #include "data/view/driver/driver.h"
 #include "data/view/model/gen.h"
+#include "platform/term/text.h"
+#include "shared/logsink/logsink.h"
 
 namespace mg::dlg {
 namespace {
@@ -20,6 +22,51 @@ using term::View;
 View* listView(Gui& g, View* v) {
   if (v && v->Name() == "list") return v;
   return g.GetView("list").first;
+}
+
+// Columns of text in a box of showBox: its 30 columns less the text
+// area's place one cell inside each edge.
+constexpr int kBoxTextWidth = 27;
+
+// The text in lines of at most `width` cells, broken at the last blank
+// that fits (the blank dropped; a word longer than a line is cut), each
+// line ended by LF. A message box grows by a row for every LF, so a text
+// of any length shows whole.
+std::string wrapForBox(const std::string& text, int width) {
+  std::string out;
+  std::u32string line;
+  int cells = 0;
+  auto endLine = [&] {
+    out += term::Utf8Encode(line) + "\n";
+    line.clear();
+    cells = 0;
+  };
+  for (char32_t ch : term::Utf8Decode(text)) {
+    if (ch == U'\n') {
+      endLine();
+      continue;
+    }
+    const int w = term::CellWidth(ch);
+    if (cells + w > width) {
+      if (ch == U' ') {
+        endLine();
+        continue;
+      }
+      const std::size_t blank = line.find_last_of(U' ');
+      std::u32string rest;
+      if (blank != std::u32string::npos && blank > 0) {
+        rest = line.substr(blank + 1);
+        line.resize(blank);
+      }
+      endLine();
+      line = rest;
+      for (char32_t r : rest) cells += term::CellWidth(r);
+    }
+    line.push_back(ch);
+    cells += w;
+  }
+  if (!line.empty()) endLine();
+  return out;
 }
 
 }  // namespace
@@ -52,6 +99,10 @@ Error buildList(Gui& g, View*) {
   View* list = g.GetView("list").first;
   if (!list) return Error();
   list->Clear();
+  // Each Run's list shows from its first record type, which is selected: a
+  // position kept from a longer list could lie past the new one's end.
+  (void)list->SetOrigin(0, 0);
+  (void)list->SetCursor(0, 0);
   for (const auto& st : State().gPkg.Structs) list->Write(st.Name + "\n");
   return Error();
 }
@@ -89,9 +140,14 @@ Error showStruct(Gui& g, View* v) {
   }
 
   (void)setlog(g, "\n\n\n");
-  // Emptying the panel keeps its scroll position; after a long run that
-  // would leave the preview out of sight, so it starts at its first line.
-  if (View* panel = g.GetView("view").first) (void)panel->SetOrigin(0, 0);
+  // A preview is read from its first line down: the panel stops following
+  // its newest line (the next text written by setlog follows again) and
+  // starts at the top, where the arrow and page keys move from.
+  if (View* panel = g.GetView("view").first) {
+    panel->autoscroll = false;
+    (void)panel->SetOrigin(0, 0);
+    (void)panel->SetCursor(0, 0);
+  }
   for (const auto& line : colored) (void)addlog(g, line);
 
   std::string text;
@@ -127,9 +183,15 @@ void showBox(Gui& g, const std::string& text, bool red, std::function<void(Gui&,
 }
 
 Error enterClipboard(Gui& g, View*) {
-  // A failed copy is not reported: the box confirms in every case.
-  (void)WriteClipboard(State().copyInfo);
+  const errors::Error err = WriteClipboard(State().copyInfo);
   g.mouse = true;
+  if (err) {
+    // The same box says that nothing was copied and why; the log keeps the
+    // line (held until the interface has closed).
+    logsink::Error("copy to the clipboard failed: " + err.Message());
+    showBox(g, wrapForBox(SLocalize("copy_failed") + " \n " + err.Message(), kBoxTextWidth), true);
+    return Error();
+  }
   showBox(g, "copy success \n 已 复 制 到 剪 切 板 ", true);
   return Error();
 }

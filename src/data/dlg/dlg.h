@@ -92,7 +92,8 @@ term::Error nextView(term::Gui& g, term::View* v);
 // Ctrl+C: the toolkit's quit value.
 term::Error OnDestroy(term::Gui& g, term::View* v);
 
-// Empties the output panel and writes text + LF / appends text + LF.
+// Empties the output panel, which then follows its newest line again (a
+// preview stops that), and writes text + LF / appends text + LF.
 // UnknownView when the panel does not exist.
 term::Error setlog(term::Gui& g, const std::string& text);
 term::Error addlog(term::Gui& g, const std::string& text);
@@ -109,14 +110,16 @@ term::Error enterRun(term::Gui& g, term::View* v);
 // Reads the schema, generates and writes the files, runs goimports over
 // each, reports in the output panel and lists the record types.
 void generate(term::Gui& g, term::View* v);
-// Refills the list panel from gPkg.
+// Refills the list panel from gPkg, shown from its first line, selected.
 term::Error buildList(term::Gui& g, term::View* v);
 // Selection moves in the list panel; never past the last record type.
 term::Error listDown(term::Gui& g, term::View* v);
 term::Error listUp(term::Gui& g, term::View* v);
-// Previews the selected record type in colour and keeps its plain text.
+// Previews the selected record type in colour from its first line (the
+// panel stops following its end) and keeps its plain text.
 term::Error showStruct(term::Gui& g, term::View* v);
-// Copies the last preview to the clipboard and confirms with a box.
+// Copies the last preview to the clipboard and confirms with a box; when
+// the copy fails, the box and an error line say so and why.
 term::Error enterClipboard(term::Gui& g, term::View* v);
 // Opens the project's web page; always no error.
 term::Error about(term::Gui& g, term::View* v);
@@ -133,7 +136,9 @@ void showBox(term::Gui& g, const std::string& text, bool red,
 
 // Enter or a click on Set: opens the form (or refocuses the open one).
 term::Error enterSet(term::Gui& g, term::View* v);
-// Save: stores the entries through the setters and writes config.yml.
+// Save: stores the entries through the setters and writes config.yml; a
+// port that does not parse or a file that cannot be written leaves the
+// configuration record as it was.
 term::Error buttonSave(term::Gui& g, term::View* v);
 // Cancel, Esc, Ctrl+Q: menu button focused, the form closed if open.
 term::Error buttonCancel(term::Gui& g, term::View* v);

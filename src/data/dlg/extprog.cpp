@@ -16,7 +16,7 @@ struct ClipboardProgram {
 
 }  // namespace
 
-bool WriteClipboard(const std::string& text) {
+errors::Error WriteClipboard(const std::string& text) {
   std::vector<ClipboardProgram> programs = {
       {"xclip", {"-selection", "clipboard"}},
       {"xsel", {"--clipboard", "--input"}},
@@ -26,9 +26,12 @@ bool WriteClipboard(const std::string& text) {
   if (wayland && *wayland) std::rotate(programs.begin(), programs.begin() + 2, programs.end());
   for (const auto& p : programs) {
     const std::string path = driver::FindInPath(p.name);
-    if (!path.empty()) return driver::RunWithInput(path, p.args, text);
+    if (path.empty()) continue;
+    if (const errors::Error err = driver::RunWithInput(path, p.args, text))
+      return errors::New(std::string(p.name) + " " + err.Message());
+    return errors::Error();
   }
-  return false;
+  return errors::New("no clipboard program found: install xclip, xsel or wl-copy");
 }
 
 bool OpenAddress(const std::string& address) { return driver::StartDetached("xdg-open", {address}); }

@@ -4,12 +4,15 @@
 // through xclip, xsel or wl-copy, and the default handler of web addresses.
 #include <string>
 
+#include "shared/errors/errors.h"
+
 namespace mg::dlg {
 
 // Writes the text to the system clipboard through the first clipboard
 // program found on PATH (xclip, xsel, wl-copy; wl-copy first under
-// Wayland). False when none is found or it fails.
-bool WriteClipboard(const std::string& text);
+// Wayland). Empty on success; otherwise an error that says why, for a person
+// to read: no such program found, or the one found failed and how.
+errors::Error WriteClipboard(const std::string& text);
 
 // Opens the address with the system's default handler (xdg-open), not
 // waited for; false when it cannot be started.

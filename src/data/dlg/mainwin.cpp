@@ -255,6 +255,7 @@ Error setlog(Gui& g, const std::string& text) {
   auto [v, err] = g.GetView("view");
   if (err) return err;
   v->Clear();
+  v->autoscroll = true;  // help texts and a Run's progress keep their newest line in sight
   v->Write(text + "\n");
   return Error();
 }

@@ -38,6 +38,7 @@ const std::vector<msgcat::Message>& EnglishMessages() {
     {"about", "About"},
     {"log_run", " Enter : run \n ↑ ↓: Selection of this view \n Tab : Multi view switching \n Ctrl+C : quit; \n Ctrl+Q : backup \n Mouse operation supported \n \n \x1b[33;7m Enter to execute \x1b[0m"},
     {"log_set", " Enter : run \n ↑ ↓: Selection of this view \n Tab : Multi view switching \n Ctrl+C : quit \n Ctrl+Q : backup \n Mouse operation supported \n \n \x1b[33;7m Enter enter to open the settings window \x1b[0m"},
+    {"copy_failed", "copy failed:"},
   };
   return messages;
 }
@@ -74,6 +75,7 @@ const std::vector<msgcat::Message>& ChineseMessages() {
     {"about", " 关 于 作 者"},
     {"log_run", " Enter : 执 行 \n ↑ ↓: 本 视 图 选 择 \n Tab : 多 视 图 切 换 \n Ctrl+C : 退 出 应 用 \n Ctrl+Q : 退 出 对 话 框 \n 支 持 鼠 标 操 作 方 式 \n \n \x1b[33;7m 输 入 Enter 直 接 执 行 \x1b[0m\n "},
     {"log_set", " Enter : 执 行 \n ↑ ↓: 本 视 图 选 择 \n Tab : 多 视 图 切 换\n Ctrl+C : 退 出 应 用 \n Ctrl+Q : 退 出 对 话 框 \n 支 持 鼠 标 操 作 方 式 \n \n \x1b[33;7m 输 入 Enter 打 开 设 置 窗 口 \x1b[0m\n "},
+    {"copy_failed", " 复 制 失 败 :"},
   };
   return messages;
 }

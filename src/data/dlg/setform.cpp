@@ -1,6 +1,7 @@
 // The settings form: seventeen settings of the configuration record (six
 // text inputs, eleven selects) and Save, Cancel and About. Save stores the
-// entries through the setters and writes config.yml.
+// entries through the setters and writes config.yml; a Save that fails
+// (a bad port, a file that cannot be written) leaves the record as it was.
 #include <charconv>
 
 #include "data/config/config.h"
@@ -136,8 +137,8 @@ Error buttonSave(Gui& g, View*) {
     return it == texts.end() ? std::string() : it->second;
   };
 
-  config::SetOutDir(text("out_dir"));
-  // A new connection record: nothing of the old one carries over.
+  // A new connection record: nothing of the old one carries over. The port
+  // is checked before anything is stored, so a refused Save changes nothing.
   config::DBInfo db{.Host = text("db_host"), .Port = 0, .Username = "", .Password = "", .Database = "", .Type = 0};
   if (!parsePort(text("db_port"), &db.Port)) {
     showBox(g, "port error", true, [](Gui&, View*) { refocusForm(); });
@@ -153,6 +154,11 @@ Error buttonSave(Gui& g, View*) {
     return it == choices.end() ? std::string() : it->second;
   };
   db.Type = GetDBTypeID(choice("db_type"));
+
+  // The record as it was, put back when config.yml cannot be written: the
+  // entries reach the record only with a Save that succeeds.
+  const config::Config before = config::Raw();
+  config::SetOutDir(text("out_dir"));
   config::SetDBInfo(db);
 
   config::SetIsDev(getBool(choice("is_dev")));
@@ -167,8 +173,9 @@ Error buttonSave(Gui& g, View*) {
   config::SetLG(choice("language"));
 
   // A file that cannot be written is reported like a bad port: the red box,
-  // then back to the form, whose entries are kept (the record holds them).
+  // then back to the form, whose entries are kept there (not in the record).
   if (const errors::Error err = config::SaveToFile()) {
+    config::Raw() = before;
     showBox(g, err.Message(), true, [](Gui&, View*) { refocusForm(); });
     return Error();
   }

@@ -37,6 +37,8 @@ class BasicEditor : public Editor {
       case KeyArrowRight: v.MoveCursor(1, 0); break;
       case KeyArrowUp: v.MoveCursor(0, -1); break;
       case KeyArrowDown: v.MoveCursor(0, 1); break;
+      case KeyPgup: v.MovePage(-1); break;
+      case KeyPgdn: v.MovePage(1); break;
       default: break;
     }
   }
@@ -404,6 +406,15 @@ void View::MoveCursor(int dx, int dy) {
   PlaceCursor(line, cell);
 }
 
+void View::MovePage(int pages) {
+  const int rows = Size().y;
+  if (rows <= 0) return;
+  const int count = static_cast<int>(ViewLines().size());
+  const int row = std::clamp(oy_ + cy_ + pages * rows, 0, std::max(count - 1, 0));
+  oy_ = std::clamp(oy_ + pages * rows, 0, std::max(count - rows, 0));
+  cy_ = std::clamp(row - oy_, 0, rows - 1);
+}
+
 // ---- drawing -------------------------------------------------------------------
 
 Attribute View::ResolveFg(const TextCell& c) const {
@@ -442,7 +453,9 @@ void PutWide(CellGrid& grid, int x, int y, char32_t ch, Attribute fg, Attribute 
 void View::Draw(CellGrid& grid, Attribute frameFg, Attribute frameBg, bool asciiFrame) {
   Point s = Size();
   auto vls = ViewLines();
-  if (autoscroll && static_cast<int>(vls.size()) > s.y) oy_ = static_cast<int>(vls.size()) - s.y;
+  // Following the end also brings a text shorter than the view back to its
+  // first line, wherever an earlier, longer text had scrolled it.
+  if (autoscroll) oy_ = std::max(static_cast<int>(vls.size()) - s.y, 0);
 
   for (int r = 0; r < s.y; ++r) {
     int y = y0_ + 1 + r;

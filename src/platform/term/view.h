@@ -28,7 +28,8 @@ class Editor {
 std::shared_ptr<Editor> MakeEditor(std::function<void(View&, std::uint16_t, char32_t, Mod)> edit);
 
 // The toolkit's default line editor: characters and Space insert, Backspace
-// deletes back, Delete forward, Enter breaks the line, arrows move.
+// deletes back, Delete forward, Enter breaks the line, arrows move, Page Up
+// and Page Down move by a page.
 std::shared_ptr<Editor> DefaultEditor();
 
 class View {
@@ -53,7 +54,7 @@ class View {
   Attribute selBgColor = ColorDefault;
   bool highlight = false;   // paint the cursor line in the selected-line colours
   bool wrap = false;        // wrap long lines at the inner width
-  bool autoscroll = false;  // keep the last lines in sight
+  bool autoscroll = false;  // keep the last lines in sight (the origin follows the text's end)
   bool editable = false;    // hand unbound keys to the editor
   char32_t mask = 0;        // shown instead of every character; 0 for none
   std::shared_ptr<Editor> editor;
@@ -84,6 +85,11 @@ class View {
   void EditNewLine();
   // Moves by characters (dx) and lines (dy) within the text.
   void MoveCursor(int dx, int dy);
+  // Moves the cursor and the origin together by whole pages of rows (down
+  // for positive, up for negative), never past the text: where a full page
+  // no longer fits, the text's first or last rows are shown and the cursor
+  // goes on to its first or last row.
+  void MovePage(int pages);
 
   // Paints the view onto the grid; the frame and title in the given colours.
   void Draw(CellGrid& grid, Attribute frameFg, Attribute frameBg, bool asciiFrame);

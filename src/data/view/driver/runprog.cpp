@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -32,10 +34,11 @@ struct Stream {
   int fd = -1;  // -1: /dev/null
 };
 
-// Starts the program with the three standard streams set as given. The child
-// starts with SIGPIPE at its default even while we ignore it.
+// Starts the program with the three standard streams set as given; when it
+// cannot be started, `failure` (if given) receives the reason's errno. The
+// child starts with SIGPIPE at its default even while we ignore it.
 std::optional<pid_t> spawn(const std::string& program, const std::vector<std::string>& args, Stream in,
-                           Stream out) {
+                           Stream out, Stream err = Stream{}, int* failure = nullptr) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -56,7 +59,11 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
   } else {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (err.fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, err.fd, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -67,17 +74,68 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
   const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return std::nullopt;
+  if (rc != 0) {
+    if (failure) *failure = rc;
+    return std::nullopt;
+  }
   return pid;
 }
 
-// Waits for the child; its exit status, or -1 when it did not exit normally.
-int wait(pid_t pid) {
+// Waits for the child; its wait status, or -1 when waiting failed.
+int waitStatus(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
+}
+
+// Waits for the child; its exit status, or -1 when it did not exit normally.
+int wait(pid_t pid) {
+  const int status = waitStatus(pid);
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The first line a program wrote into the file, without its line end and
+// trailing blanks, cut to at most 120 bytes at a character's start so that
+// a box or a log line can hold it.
+std::string firstLine(int fd) {
+  char buf[512];
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd, buf, sizeof buf, 0);
+  } while (n < 0 && errno == EINTR);
+  std::string_view text(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  text = text.substr(0, text.find('\n'));
+  if (text.size() > 120) {
+    size_t cut = 120;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// Why a program that took its input did not succeed, from its wait status,
+// whether it read everything and what it wrote to its standard error; empty
+// when it did.
+errors::Error verdict(int status, bool written, const std::string& said) {
+  std::string why;
+  if (status < 0) {
+    why = "could not be waited for";
+  } else if (WIFSIGNALED(status)) {
+    why = "was ended by signal " + std::to_string(WTERMSIG(status));
+  } else if (!WIFEXITED(status)) {
+    why = "did not exit normally";
+  } else if (WEXITSTATUS(status) != 0) {
+    why = "exited with status " + std::to_string(WEXITSTATUS(status));
+  } else if (!written) {
+    why = "exited without reading the whole text";
+  } else {
+    return errors::Error();
+  }
+  if (!said.empty()) why += ": " + said;
+  return errors::New(why);
 }
 
 // Ignores SIGPIPE while it lives, so a child that exits without reading
@@ -126,12 +184,17 @@ std::string RunCapture(const std::string& program, const std::vector<std::string
   return out;
 }
 
-bool RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+errors::Error RunWithInput(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input) {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errors::New(std::string("could not be started: ") + std::strerror(errno));
   Fd readEnd{fds[0]}, writeEnd{fds[1]};
-  const auto pid = spawn(program, args, Stream{readEnd.fd}, Stream{});
-  if (!pid) return false;
+  // Its standard error goes to an anonymous file, read once it has ended, so
+  // a helper that writes much there can never block on a full pipe.
+  Fd errFile{::memfd_create("mg-stderr", MFD_CLOEXEC)};
+  int failure = 0;
+  const auto pid = spawn(program, args, Stream{readEnd.fd}, Stream{}, Stream{errFile.fd}, &failure);
+  if (!pid) return errors::New(std::string("could not be started: ") + std::strerror(failure ? failure : errno));
   readEnd.reset();
 
   bool written = true;
@@ -151,7 +214,8 @@ bool RunWithInput(const std::string& program, const std::vector<std::string>& ar
     }
     writeEnd.reset();
   }
-  return wait(*pid) == 0 && written;
+  const int status = waitStatus(*pid);
+  return verdict(status, written, errFile.fd >= 0 ? firstLine(errFile.fd) : std::string());
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/errors/errors.h"
+
 namespace mg::driver {
 
 // Runs `program` with `args`, waits for it and returns everything it wrote to
@@ -15,9 +17,12 @@ namespace mg::driver {
 std::string RunCapture(const std::string& program, const std::vector<std::string>& args);
 
 // Runs `program` with `args`, writes `input` to its standard input, waits for
-// it. Its standard output and error are discarded. True when it was started,
-// took the whole input and exited with status 0.
-bool RunWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& input);
+// it. Its standard output is discarded. Empty when it was started, took the
+// whole input and exited with status 0; otherwise an error that says which
+// of these failed ("could not be started: ...", "exited with status 1", ...),
+// followed by the first line it wrote to its standard error, if any.
+errors::Error RunWithInput(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input);
 
 // Starts `program` with `args`, its standard streams on /dev/null, and does
 // not wait for it. False when it cannot be started. Programs started this way
