@@ -189,22 +189,24 @@ TEST_F(DialogActions, ALongPreviewIsReadFromItsFirstLineToItsEnd) {
   EXPECT_THAT(Row(7), HasSubstr("type"));
   EXPECT_THAT(Row(7), HasSubstr("T10"));
 
-  // On the focused panel Down moves a line, scrolling at the bottom edge.
+  // On the focused panel each Down scrolls the text by a line at once.
   ASSERT_FALSE(Press(term::KeyTab));
   ASSERT_EQ(Current(), "view");
-  Presses(term::KeyArrowDown, 18);
-  EXPECT_EQ(panel->Origin().y, 0);
-  EXPECT_EQ(panel->Cursor().y, 18);
-  Presses(term::KeyArrowDown, 5);
+  ASSERT_FALSE(Press(term::KeyArrowDown));
+  EXPECT_EQ(panel->Origin().y, 1);
+  EXPECT_THAT(Row(6), HasSubstr("type"));
+  Presses(term::KeyArrowDown, 4);
   EXPECT_EQ(panel->Origin().y, 5);
   EXPECT_THAT(Row(2), HasSubstr("type"));
 
-  // Page Down goes on by whole pages to the record's closing line; Up
-  // scrolls back at the top edge, Page Up back to the first line.
+  // Page Down goes on by whole pages to the record's closing line and stops
+  // there; Up scrolls back a line, Page Up back to the first line.
   Presses(term::KeyPgdn, 3);
   EXPECT_EQ(panel->Origin().y, panel->LineCount() - 19);
   EXPECT_EQ(Row(19).substr(20, 3), "| }");
-  Presses(term::KeyArrowUp, 19);
+  Presses(term::KeyArrowDown, 2);
+  EXPECT_EQ(panel->Origin().y, panel->LineCount() - 19);
+  ASSERT_FALSE(Press(term::KeyArrowUp));
   EXPECT_EQ(panel->Origin().y, panel->LineCount() - 20);
   Presses(term::KeyPgup, 3);
   EXPECT_EQ(panel->Origin().y, 0);

@@ -193,8 +193,8 @@ TEST_P(DialogOnTerminal, ALongRecordIsReadFromItsTopAndEachRunListsFromTheTop) {
   EXPECT_TRUE(typeLine()) << t.Screen();
   EXPECT_FALSE(shows("column_49")) << t.Screen();
 
-  // Tab to the panel; Page Down pages on to the record's end, Up and Page
-  // Up come back to its first line.
+  // Tab to the panel; Page Down pages on to the record's end, Page Up
+  // comes back to its first line and Up stops there.
   t.Keys({"Tab", "NPage"});
   ASSERT_TRUE(t.WaitFor("column_18;")) << t.Screen();
   EXPECT_FALSE(shows("// AWide [...]")) << t.Screen();
@@ -205,8 +205,10 @@ TEST_P(DialogOnTerminal, ALongRecordIsReadFromItsTopAndEachRunListsFromTheTop) {
   for (int i = 0; i < 20; ++i) t.Keys({"Up"});
   ASSERT_TRUE(t.WaitFor("// AWide [...]")) << t.Screen();
   EXPECT_TRUE(typeLine()) << t.Screen();
-  for (int i = 0; i < 20; ++i) t.Keys({"Down"});  // line by line: the 20th holds column_23
-  ASSERT_TRUE(t.WaitFor("column_23;")) << t.Screen();
+  // Each Down scrolls a line at once: five take the blank lines and the
+  // comment out of sight, and the type line is the panel's first.
+  for (int i = 0; i < 5; ++i) t.Keys({"Down"});
+  ASSERT_TRUE(t.WaitFor("|| type   AWide")) << t.Screen();
   EXPECT_FALSE(shows("// AWide [...]")) << t.Screen();
 
   // Tab to the menu, Tab to the list, far down it; then only three tables

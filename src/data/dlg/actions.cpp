@@ -127,6 +127,16 @@ Error listUp(Gui& g, View* v) {
   return Error();
 }
 
+Error viewDown(Gui&, View* v) {
+  if (v) v->MoveRows(1);
+  return Error();
+}
+
+Error viewUp(Gui&, View* v) {
+  if (v) v->MoveRows(-1);
+  return Error();
+}
+
 Error showStruct(Gui& g, View* v) {
   std::string name;
   if (View* list = listView(g, v)) name = list->Line(list->Origin().y + list->Cursor().y).first;

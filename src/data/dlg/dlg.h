@@ -118,6 +118,10 @@ term::Error listUp(term::Gui& g, term::View* v);
 // Previews the selected record type in colour from its first line (the
 // panel stops following its end) and keeps its plain text.
 term::Error showStruct(term::Gui& g, term::View* v);
+// Up and Down on the focused output panel scroll it by a line: its cursor
+// is not shown, so moving only the cursor would show nothing.
+term::Error viewDown(term::Gui& g, term::View* v);
+term::Error viewUp(term::Gui& g, term::View* v);
 // Copies the last preview to the clipboard and confirms with a box; when
 // the copy fails, the box and an error line say so and why.
 term::Error enterClipboard(term::Gui& g, term::View* v);

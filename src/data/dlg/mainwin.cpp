@@ -197,6 +197,8 @@ void keybindings(Gui& g) {
   bind(g, "list", term::KeyArrowUp, listUp);
   bind(g, "list", term::KeyEnter, showStruct);
   bind(g, "list", term::KeyMouseLeft, showStruct);
+  bind(g, "view", term::KeyArrowDown, viewDown);
+  bind(g, "view", term::KeyArrowUp, viewUp);
 }
 
 // ---- menu and focus ----------------------------------------------------------

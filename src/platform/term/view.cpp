@@ -406,12 +406,14 @@ void View::MoveCursor(int dx, int dy) {
   PlaceCursor(line, cell);
 }
 
-void View::MovePage(int pages) {
+void View::MovePage(int pages) { MoveRows(pages * Size().y); }
+
+void View::MoveRows(int n) {
   const int rows = Size().y;
   if (rows <= 0) return;
   const int count = static_cast<int>(ViewLines().size());
-  const int row = std::clamp(oy_ + cy_ + pages * rows, 0, std::max(count - 1, 0));
-  oy_ = std::clamp(oy_ + pages * rows, 0, std::max(count - rows, 0));
+  const int row = std::clamp(oy_ + cy_ + n, 0, std::max(count - 1, 0));
+  oy_ = std::clamp(oy_ + n, 0, std::max(count - rows, 0));
   cy_ = std::clamp(row - oy_, 0, rows - 1);
 }
 

@@ -90,6 +90,9 @@ class View {
   // no longer fits, the text's first or last rows are shown and the cursor
   // goes on to its first or last row.
   void MovePage(int pages);
+  // The same by `n` rows: the text scrolls at once, the cursor keeping its
+  // row on screen until the text's first or last row is in sight.
+  void MoveRows(int n);
 
   // Paints the view onto the grid; the frame and title in the given colours.
   void Draw(CellGrid& grid, Attribute frameFg, Attribute frameBg, bool asciiFrame);
