@@ -4,7 +4,6 @@
 // and the real go tool takes each of them into the package on every system
 // and architecture it knows, then builds and vets the package.
 #include <re2/re2.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,13 +81,10 @@ void ExpectWholePackage(const fs::path& dir, const std::vector<std::string>& wan
   EXPECT_TRUE(RE2::FullMatch(lines, " *[0-9]+ " + std::to_string(files.size()) + " 0 0\n")) << lines;
 }
 
+// Creates the SQLite file by running `sql` through the sqlite3 shell.
 void MakeSQLite(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
+  const ProcResult r = testsupport::Run({.argv = {"sqlite3", file.string()}, .input = sql});
+  ASSERT_EQ(0, r.status) << r.err;
 }
 
 std::string SQLiteTable(const std::string& name) {

@@ -13,10 +13,10 @@ inline std::string GoShell(const std::string& dir) {
          " HOME='" + dir + "/.gocache' && ";
 }
 
-// A shell loop that prints `go list -f format .` once for every system and
+// A shell loop that prints `go list -find -f format .` once for every system and
 // architecture pair that the go tool can build for; it stops at a failure.
 inline std::string GoListEveryPlatform(const std::string& format) {
-  return "for p in $(go tool dist list); do GOOS=${p%/*} GOARCH=${p#*/} go list -f '" + format +
+  return "for p in $(go tool dist list); do GOOS=${p%/*} GOARCH=${p#*/} go list -find -f '" + format +
          "' . || exit 1; done";
 }
 
