@@ -116,7 +116,7 @@ TEST(OutputFileNames, LongNamesAreCutAndKeptApart) {
       "db.gen." + t300 + "a.go", "db.gen." + t300 + "b.go",                         // apart by the hash
       "db.gen.a/" + t300 + ".go", "db.gen.a_" + t300 + ".go",                       // alike once cleaned
       "db.gen.N" + t300 + ".go", "db.gen.n" + t300 + ".go",                         // apart in case only
-      db40 + ".gen." + tab45 + ".go", db40 + ".gen." + tab45.substr(3) + "甲.go",  // cut inside a character
+      db40 + ".gen." + tab45 + ".go", db40 + ".gen." + tab45.substr(3) + "甲.go",  // cut inside a character, apart past it
       Repeat("x_windows", 30) + ".go",
   };
   const std::vector<std::string> got = OutputFileNames(in, 0);

@@ -35,9 +35,10 @@ std::string FileNameFold(std::string_view fileName);
 //   - is made one that GoBuildsEverywhere: "X" before a leading "_" or ".",
 //     "_" after the part before the first dot when that part names a system
 //     or architecture, "_" before ".go" after "_test",
-//   - gets "_" before ".go" while it meets an earlier name ignoring case,
 //   - is cut, when longer than kMaxFileNameBytes, on a character boundary,
-//     followed by "_", a hash of the whole name (eight hex digits) and ".go".
+//     followed by "_", a hash of the whole name (eight hex digits) and ".go",
+//   - gets "_" before ".go" (before the cut) while it meets an earlier name
+//     ignoring case; a cut name then takes the hash of the longer name.
 std::vector<std::string> OutputFileNames(std::vector<std::string> names, size_t kept);
 
 }  // namespace mg::generate
