@@ -89,6 +89,17 @@ TEST_F(DialogActions, RunWithoutGoimportsWritesEveryFileAsGenerated) {
   EXPECT_THAT(listed(), ElementsAre("Account", "OrderItem", "User"));
 }
 
+// The interface writes the names that the plain run writes: the model file
+// of a test database and a table named like a test file stay in the package.
+TEST_F(DialogActions, RunWritesNamesTheGoToolBuilds) {
+  UseSqlite("CREATE TABLE ab_test (id integer PRIMARY KEY);", "shop_test.db");
+  config::Raw().IsOutFunc = true;
+  OnlyOwnPrograms();
+  Open();
+  ClickRun();
+  EXPECT_THAT(testsupport::ListFiles(out()), ElementsAre("gen.base.go", "shop_test.gen.ab_test_.go", "shop_test_.go"));
+}
+
 TEST_F(DialogActions, UnsupportedKindLogsAndKeepsTheLastList) {
   UseSqlite(kShop);
   config::Raw().IsOutFunc = false;

@@ -504,7 +504,10 @@ TEST_F(Builder, FileNames) {
       {"shop", "", "shop.go"},
       {"shop", "models", "models.go"},
       {"shop", "models.go", "models.go.go"},
-      {"", "", ".go"},
+      {"", "", "X.go"},                       // ".go" would be left out by the go tool
+      {"shop_test", "", "shop_test_.go"},      // so would a test file
+      {"../shop", "", "X.._shop.go"},          // and nothing is written outside the output folder
+      {"shop", "../m_test", "../m_test.go"},  // the configured name stays as written
   };
   for (const auto& c : cases) {
     config::Raw().OutFileName = c.outFileName;

@@ -345,7 +345,11 @@ TEST_F(GenfuncRecords, FileNames) {
       // Letters whose UTF-8 holds bytes 0x80-0x9F, and other bytes, stay.
       {"\xC4\x80\xE4\xB8\x80\xC2\xA0\xFF", "shop.gen.\xC4\x80\xE4\xB8\x80\xC2\xA0\xFF.go"},
   };
-  for (const auto& [table, want] : cases) EXPECT_EQ(want, model::genFuncFileName("shop", table)) << table;
+  for (const auto& [table, want] : cases) {
+    const auto out = model::Generate(Schema({Tab(table, "", {Col("x", "int")})}, "shop")).out;
+    ASSERT_EQ(3u, out.size()) << table;
+    EXPECT_EQ(want, out[2].FileName) << table;
+  }
 }
 
 TEST_F(GenfuncRecords, OutputFilesAndOrder) {

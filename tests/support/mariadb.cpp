@@ -7,8 +7,9 @@
 namespace mg::testsupport {
 
 Command ServerDatabase::Client(const std::string& input, const std::filesystem::path& cwd) const {
-  return {.argv = {"mariadb", "--no-defaults", "--protocol=tcp", "-h", env.at("MG_MYSQL_HOST"), "-P",
-                   env.at("MG_MYSQL_PORT"), "-u", env.at("MG_MYSQL_USER")},
+  // UTF-8 whatever the locale: names and texts reach the server as written.
+  return {.argv = {"mariadb", "--no-defaults", "--protocol=tcp", "--default-character-set=utf8mb4", "-h",
+                   env.at("MG_MYSQL_HOST"), "-P", env.at("MG_MYSQL_PORT"), "-u", env.at("MG_MYSQL_USER")},
           .env = std::map<std::string, std::string>{{"PATH", std::getenv("PATH")},
                                                     {"MYSQL_PWD", env.at("MG_MYSQL_PASSWORD")}},
           .cwd = cwd,

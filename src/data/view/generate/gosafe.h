@@ -9,7 +9,7 @@
 //   // line comments   -> GoCommentText (the caller handles line feeds)
 //   /* block comments */ -> GoBlockCommentText
 //   ORM tag settings   -> OrmTagValue for each value, OrmTagOrder per tag
-//   output file names  -> FileNamePart
+//   output file names  -> FileNamePart (through OutputFileNames, filenames.h)
 // Ordinary input (a valid identifier, text without the characters named
 // below) comes out byte for byte unchanged.
 #include <functional>
@@ -68,9 +68,9 @@ std::string OrmTagValue(std::string_view value);
 // trailing "\" keep their order; a tag without any is returned unchanged.
 std::vector<std::string> OrmTagOrder(std::vector<std::string> settings);
 
-// A database name as a part of an output file name: path separators ("/",
-// "\") and control characters (C0, DEL, C1) become "_", so the file lands in
-// the output directory and its name cannot steer a terminal that lists it.
+// An output file name made from database names: path separators ("/", "\")
+// and control characters (C0, DEL, C1) become "_", so the file lands in the
+// output directory and its name cannot steer a terminal that lists it.
 // A lone byte 0x80-0x9F (not UTF-8) counts as C1, which it is to a terminal
 // with an 8-bit character set.
 std::string FileNamePart(std::string_view name);

@@ -9,6 +9,7 @@
 
 #include "data/config/config.h"
 #include "data/view/cnf/cnf.h"
+#include "data/view/generate/filenames.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/model/typename.h"
 #include "shared/namecase/namecase.h"
@@ -124,6 +125,15 @@ constexpr std::array<std::string_view, 7> kBaseFileNames = {
 // column-name variable lists the last four as well).
 constexpr std::array<std::string_view, 5> kBaseModelFields = {"Model", "ID", "CreatedAt", "UpdatedAt", "DeletedAt"};
 
+// Gives every output file the name it is written under (generate/
+// filenames.h); a configured model-file name is the user's own and stays.
+void SettleFileNames(std::vector<GenOutInfo>& out, bool userModelName) {
+  std::vector<std::string> names;
+  for (const GenOutInfo& f : out) names.push_back(f.FileName);
+  names = generate::OutputFileNames(std::move(names), userModelName ? 1 : 0);
+  for (size_t i = 0; i < out.size(); ++i) out[i].FileName = std::move(names[i]);
+}
+
 }  // namespace
 
 GenerateResult Generate(DBInfo info) {
@@ -136,6 +146,7 @@ GenerateResult Generate(DBInfo info) {
   if (config::GetIsOutFunc()) {
     for (GenOutInfo& f : m.generateFunc()) out.push_back(std::move(f));
   }
+  SettleFileNames(out, !outFileName.empty());
   return GenerateResult{std::move(out), std::move(m)};
 }
 

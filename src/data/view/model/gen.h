@@ -114,8 +114,10 @@ struct GenerateResult {
 };
 
 // Builds the model file (named out_file_name + ".go", or DbName + ".go") and,
-// with is_out_func on, appends generateFunc's files. A column type that no
-// mapping matches is a fatal stop before anything is returned.
+// with is_out_func on, appends generateFunc's files. Every file name but a
+// configured out_file_name then goes through generate::OutputFileNames, so
+// the plain run and the interface write the same, safe names. A column type
+// that no mapping matches is a fatal stop before anything is returned.
 GenerateResult Generate(DBInfo info);
 
 }  // namespace mg::model

@@ -85,7 +85,7 @@ std::vector<std::string> KeyParams(const FList& key, const std::unordered_set<st
 }  // namespace
 
 std::string genFuncFileName(const std::string& dbName, const std::string& tableName) {
-  return dbName + ".gen." + generate::FileNamePart(tableName) + ".go";
+  return dbName + ".gen." + tableName + ".go";
 }
 
 std::vector<EmInfo> getGormModelElement() {

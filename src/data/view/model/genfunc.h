@@ -18,10 +18,10 @@ namespace mg::model {
 // Name of the shared base file.
 inline constexpr const char* kGenBaseFileName = "gen.base.go";
 
-// The data-access file name of a table: DbName, ".gen.", the table name and
-// ".go". Path separators ("/", "\") and control characters in the table name
-// become "_", so the file always lands in the output directory and its name
-// is safe to show on a terminal.
+// The data-access file name of a table as made: DbName, ".gen.", the table
+// name and ".go", joined as they are. Generate then settles it with the other
+// names of the run (generate/filenames.h): it lands in the output directory,
+// the go tool builds it everywhere, it meets no other name and is not too long.
 std::string genFuncFileName(const std::string& dbName, const std::string& tableName);
 
 // The four entries that stand for the base-model pseudo column, in the order
