@@ -75,7 +75,7 @@ TEST_F(DialogActions, RunWithoutGoimportsWritesEveryFileAsGenerated) {
 
   // Each file holds the generator's text and the writer's CR LF, nothing
   // reformatted; the model file comes first.
-  model::GenerateResult generated = model::Generate(gensqlite::SQLiteModel.GenModel());
+  model::GenerateResult generated = model::Generate(gensqlite::SQLiteModel.GenModel().value());
   std::vector<std::string> names;
   std::string want = "run .... ing\n\n" + kBegin;
   for (const auto& f : generated.out) {
@@ -116,6 +116,37 @@ TEST_F(DialogActions, UnsupportedKindLogsAndKeepsTheLastList) {
   EXPECT_EQ(Panel(), "run .... ing\n\n");
   EXPECT_EQ(Text("list"), "Account\nOrderItem\nUser\n\n");
   EXPECT_EQ(listed().size(), 3U);
+}
+
+// A schema that cannot be read (a mistyped path, a file that is not a
+// database) writes nothing over the last run's files: the panel says so,
+// the list keeps the last record types, and the interface goes on.
+TEST_F(DialogActions, FailedReadWritesNothingAndKeepsTheLastList) {
+  UseSqlite(kShop);
+  config::Raw().IsOutFunc = true;
+  OnlyOwnPrograms();
+  Open();
+  ClickRun();
+  ASSERT_EQ(listed().size(), 3U);
+  const std::vector<std::string> files = {"shop.go", "gen.base.go", "shop.gen.user.go"};
+  for (const auto& f : files) WriteFile(out() + "/" + f, "kept " + f);
+  WriteFile(dir + "/notes.db", std::string(4096, 'x'));
+
+  for (const std::string host : {"shop_tset.db", "notes.db"}) {
+    SCOPED_TRACE(host);
+    config::Raw().DB.Host = dir + "/" + host;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    ClickRun();
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Panel(), "run .... ing\ncould not read the database schema: nothing was written\n\n");
+    for (const auto& f : files) EXPECT_EQ(ReadFile(out() + "/" + f), "kept " + f) << f;
+    EXPECT_EQ(Text("list"), "Account\nOrderItem\nUser\n\n");
+    EXPECT_EQ(listed().size(), 3U);
+    EXPECT_EQ(Current(), "run");
+  }
+  EXPECT_FALSE(fs::exists(dir + "/shop_tset.db"));
 }
 
 TEST_F(DialogActions, EmptyOutputDirectoryBecomesModel) {

@@ -230,6 +230,65 @@ TEST_P(DialogOnTerminal, ALongRecordIsReadFromItsTopAndEachRunListsFromTheTop) {
   ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
 }
 
+// Every way out of the open interface other than Ctrl+C: the stop signals
+// SIGTERM and SIGHUP (sent to the program itself, so the terminal stays to
+// be looked at), an exception out of a key handler and one that escapes a
+// thread (std::terminate; the test launcher's fault keys). Each restores the
+// terminal and writes the line that a Run held back (an unsupported database
+// kind), then a line that names what happened, and ends with its status.
+TEST_P(DialogOnTerminal, EveryWayOutRestoresTheTerminalAndWritesTheHeldLines) {
+  struct Case {
+    std::string name;
+    std::string signal;  // sent with kill, or empty
+    std::string key;     // pressed (launcher with --faults), or empty
+    std::string status;
+    std::string last;  // the last line on standard error, without colours
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM", "TERM", "", "143", "stopped by signal SIGTERM"},
+      {"SIGHUP", "HUP", "", "129", "stopped by signal SIGHUP"},
+      {"exception", "", "F11", "2", "stopped by an unexpected error: a failure out of a key handler"},
+      {"terminate", "", "F12", "2", "stopped by an unexpected error: a failure in a thread"},
+  };
+  const bool launcher = std::string(GetParam()) == MG_GUI_LAUNCHER;
+  const std::string program = root_ + "/bin/modelgen";
+  fs::copy_file(GetParam(), program);
+  std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 2\nis_gui: true\n";
+  for (const auto& c : cases) {
+    if (!c.key.empty() && !launcher) continue;  // no fault keys in the program itself
+    SCOPED_TRACE(c.name);
+    const std::string work = root_ + "/work/";
+    fs::remove(work + "pid");
+    fs::remove(work + "stderr.txt");
+    // The shell writes its process number, then becomes the program.
+    Tmux t(80, 40,
+           "cd '" + work + "' && sh -c 'echo $$ >pid; exec env TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\" \"$@\"' '" +
+               program + "'" + (c.key.empty() ? "" : " --faults") +
+               " 2>stderr.txt; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
+    t.Keys({"Enter"});  // Run: the unsupported kind's line is held
+    ASSERT_TRUE(t.WaitFor("run .... ing")) << t.Screen();
+    EXPECT_EQ(mg::testsupport::ReadFile(work + "stderr.txt").find("modeldb"), std::string::npos);
+
+    if (!c.signal.empty()) {
+      const std::string pid = mg::testsupport::ReadFile(work + "pid");
+      ASSERT_EQ(mg::testtmux::RunProgram({"/bin/kill", "-" + c.signal, pid.substr(0, pid.find('\n'))}).status, 0);
+    } else {
+      t.Keys({c.key});
+    }
+    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status)) << t.Screen();
+    EXPECT_EQ(t.Format(kModes), "0:000");
+    const std::string err = mg::testsupport::ReadFile(work + "stderr.txt");
+    const size_t held = err.find("modeldb not fund : please check db_info.type");
+    const size_t last = err.find(c.last);
+    EXPECT_NE(held, std::string::npos) << err;
+    ASSERT_NE(last, std::string::npos) << err;
+    EXPECT_LT(held, last) << err;
+    EXPECT_EQ(err.find('\n', last), err.size() - 1) << err;  // the last line
+  }
+}
+
 TEST_P(DialogOnTerminal, PastingEscapesIntoTheSettingsFormKeepsItOpenWithTheEdits) {
   Tmux t(80, 45, Prepare(GetParam()));
   ASSERT_TRUE(t.started());

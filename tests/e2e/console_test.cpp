@@ -124,7 +124,7 @@ const std::vector<HostileRun> kRuns = {
       "get one foreign key:(user_id) ==> (us\\x1b]0;x\\x07er.id)",
       "SHOW FULL COLUMNS FROM `or\\x1b]0;pwned\\x07der`\n", "./model/$DB$.gen.or_]0;pwned_der.go\n"},
      ""},
-    {"a database name in the connection error", kMySQLConfig, {"-d", "no\x1b]0;x\x07" "db"}, 0,
+    {"a database name in the connection error", kMySQLConfig, {"-d", "no\x1b]0;x\x07" "db"}, 2,
      {"Got error when connect database:$USER$:@tcp($HOST$:$PORT$)/no\\x1b]0;x\\x07db?"},
      "Got error when connect database:$USER$:@tcp($HOST$:$PORT$)/no\\x1b]0;x\\x07db?"},
 };

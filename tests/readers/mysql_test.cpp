@@ -68,7 +68,12 @@ class MySQLReaderTest : public ::testing::Test {
     dev::OnSetDev(false);
   }
 
-  model::DBInfo Read() { return genmysql::MySQLModel.GenModel(); }
+  // A read that must succeed.
+  model::DBInfo Read() {
+    std::optional<model::DBInfo> info = genmysql::MySQLModel.GenModel();
+    EXPECT_TRUE(info.has_value()) << "the read failed";
+    return info.value_or(model::DBInfo{});
+  }
 
   std::unique_ptr<TestDatabase> db_;
 };
@@ -378,16 +383,21 @@ TEST_F(MySQLReaderTest, StatementsAreSentInTheirOrder) {
   }
 }
 
-TEST_F(MySQLReaderTest, FailedOpenIsOneMaskedErrorLineAndAnEmptyRead) {
+TEST_F(MySQLReaderTest, FailedOpenIsOneMaskedErrorLineAndAFailedRead) {
   struct Case {
     std::string name;
     int port;
     std::string password;
+    std::string database;
     std::string error;  // start of the client's error text
   };
+  const std::string name = db_->name();
   const std::vector<Case> cases = {
-      {"unreachable", ClosedPort(), TestServer().password, "Error 2002 (HY000): Can't connect to server on '127.0.0.1'"},
-      {"wrong password", TestServer().port, "not:the@p@ss", "Error 1045 (28000): Access denied for user 'mgtest'@"},
+      {"unreachable", ClosedPort(), TestServer().password, name,
+       "Error 2002 (HY000): Can't connect to server on '127.0.0.1'"},
+      {"wrong password", TestServer().port, "not:the@p@ss", name, "Error 1045 (28000): Access denied for user 'mgtest'@"},
+      {"unknown database", TestServer().port, TestServer().password, "missing_" + name,
+       "Error 1049 (42000): Unknown database 'missing_" + name + "'"},
   };
   for (const bool gui : {false, true}) {
     for (const auto& c : cases) {
@@ -395,25 +405,24 @@ TEST_F(MySQLReaderTest, FailedOpenIsOneMaskedErrorLineAndAnEmptyRead) {
       config::DBInfo dbi = config::GetDBInfo();
       dbi.Port = c.port;
       dbi.Password = c.password;
+      dbi.Database = c.database;
       config::SetDBInfo(dbi);
       config::SetIsGUI(gui);
       const std::string marker = db_->name();
       const size_t errBefore = ErrorRecords("err", marker).size();
       Capture out(1);
       Capture err(2);
-      const auto info = Read();
+      const auto info = genmysql::MySQLModel.GenModel();
       const std::string errText = err.Take();
       const std::string outText = out.Take();
 
-      EXPECT_EQ(info.DbName, db_->name());
-      EXPECT_EQ(info.PackageName, "model");
-      EXPECT_THAT(info.TabList, IsEmpty());
+      EXPECT_FALSE(info.has_value());
 
       // One error line, connection string without the password.
       const auto errLines = Lines(errText);
       ASSERT_EQ(errLines.size(), 1u) << errText;
       const std::string masked = "Got error when connect database:mgtest:@tcp(127.0.0.1:" + std::to_string(c.port) +
-                                 ")/" + db_->name() +
+                                 ")/" + c.database +
                                  "?charset=utf8&parseTime=True&loc=Local&interpolateParams=True: " + c.error;
       EXPECT_THAT(errLines[0], HasSubstr(masked));
       const auto records = ErrorRecords("err", marker);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "platform/sqldb/backend.h"
@@ -161,6 +163,7 @@ TEST(StatementLogTest, LineWriterPutsPrefixAndTimeInFront) {
 
 TEST(SQLiteAccessTest, BoundValuesNullsAndColumnNames) {
   TempDir dir;
+  std::ofstream(dir / "a.db").close();  // an empty file is an empty database
   auto opened = sqldb::Open(sqldb::Dialect::SQLite, dir / "a.db");
   ASSERT_FALSE(opened.err) << opened.err.Message();
   sqldb::DB& db = *opened.db;
@@ -198,6 +201,7 @@ TEST(SQLiteAccessTest, DefaultLogReportsFailuresOnStandardOutput) {
   TempDir dir;
   Capture out(1);
   {
+    std::ofstream(dir / "b.db").close();
     auto opened = sqldb::Open(sqldb::Dialect::SQLite, dir / "b.db");
     ASSERT_FALSE(opened.err);
     EXPECT_TRUE(opened.db->Raw("SELECT 1").ok());
@@ -212,12 +216,17 @@ TEST(SQLiteAccessTest, DefaultLogReportsFailuresOnStandardOutput) {
 
 TEST(SQLiteAccessTest, UnopenablePathFailsAndEveryStatementFails) {
   TempDir dir;
-  Capture out(1);
-  auto opened = sqldb::Open(sqldb::Dialect::SQLite, dir / "no/such/dir/x.db");
-  ASSERT_TRUE(opened.err);
-  ASSERT_TRUE(opened.db);
-  EXPECT_FALSE(opened.db->Raw("SELECT 1").ok());
-  EXPECT_THAT(out.Take(), HasSubstr("failed to initialize database, got error " + opened.err.Message()));
+  // A missing file is not created, in an existing folder or not.
+  for (const std::string missing : {"x.db", "no/such/dir/x.db"}) {
+    SCOPED_TRACE(missing);
+    Capture out(1);
+    auto opened = sqldb::Open(sqldb::Dialect::SQLite, dir / missing);
+    ASSERT_TRUE(opened.err);
+    ASSERT_TRUE(opened.db);
+    EXPECT_FALSE(opened.db->Raw("SELECT 1").ok());
+    EXPECT_THAT(out.Take(), HasSubstr("failed to initialize database, got error " + opened.err.Message()));
+    EXPECT_FALSE(std::filesystem::exists(dir / missing));
+  }
 }
 
 }  // namespace

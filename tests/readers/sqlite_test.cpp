@@ -35,7 +35,13 @@ class SQLiteReaderTest : public ::testing::Test {
     MakeSqlite(path, script);
     config::Raw().DB.Host = path;
     config::Raw().DB.Type = 1;
-    return gensqlite::SQLiteModel.GenModel();
+    return ReadAgain();
+  }
+  // A read of the configured file that must succeed.
+  model::DBInfo ReadAgain() {
+    std::optional<model::DBInfo> info = gensqlite::SQLiteModel.GenModel();
+    EXPECT_TRUE(info.has_value()) << "the read failed";
+    return info.value_or(model::DBInfo{});
   }
 
   TempDir dir_;
@@ -125,7 +131,7 @@ TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
   EXPECT_THAT(Memberships(pair->Em[1]), ElementsAre("1/multi//"));
 
   config::Raw().DbTag = "db";
-  info = gensqlite::SQLiteModel.GenModel();
+  info = ReadAgain();
   EXPECT_THAT(ColumnNames(*FindTable(info, "post")),
               ElementsAre("id", "created_at", "updated_at", "DELETED_AT", "title"));
 }
@@ -141,29 +147,31 @@ TEST_F(SQLiteReaderTest, HostileTableAndColumnNames) {
   EXPECT_EQ(info.TabList[0].Em[1].Type, "Text");
 }
 
-TEST_F(SQLiteReaderTest, MissingFileIsCreatedEmpty) {
-  const std::string path = dir_ / "fresh.sqlite3";
-  config::Raw().DB.Host = path;
-  auto info = gensqlite::SQLiteModel.GenModel();
-  EXPECT_TRUE(std::filesystem::exists(path));
+TEST_F(SQLiteReaderTest, EmptyAndUnopenableFiles) {
+  // An empty file is a database without tables: read, nothing in it.
+  const std::string empty = dir_ / "fresh.sqlite3";
+  std::ofstream(empty).close();
+  config::Raw().DB.Host = empty;
+  auto info = ReadAgain();
   EXPECT_EQ(info.DbName, "fresh");
   EXPECT_EQ(info.PackageName, "model");
   EXPECT_THAT(info.TabList, IsEmpty());
+
+  // A path with no file (also below a folder that does not exist) is not
+  // created: the open fails with one error line, and so does the read.
+  for (const std::string missing : {"shop_tset.db", "no/such/dir/x.db"}) {
+    SCOPED_TRACE(missing);
+    config::Raw().DB.Host = dir_ / missing;
+    Capture err(2);
+    EXPECT_FALSE(gensqlite::SQLiteModel.GenModel().has_value());
+    const std::string text = err.Take();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_THAT(text, HasSubstr("unable to open database file"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / missing));
+  }
 }
 
-TEST_F(SQLiteReaderTest, UnopenablePathGivesAnEmptyRecordAndOneErrorLine) {
-  config::Raw().DB.Host = dir_ / "no/such/dir/x.db";
-  Capture err(2);
-  auto info = gensqlite::SQLiteModel.GenModel();
-  const std::string text = err.Take();
-  EXPECT_EQ(info.DbName, "");
-  EXPECT_EQ(info.PackageName, "");
-  EXPECT_THAT(info.TabList, IsEmpty());
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_THAT(text, HasSubstr("unable to open database file"));
-}
-
-TEST_F(SQLiteReaderTest, FailedTableListIsPrintedOnlyInThePlainRun) {
+TEST_F(SQLiteReaderTest, FailedTableListFailsTheReadAndIsPrintedOnlyInThePlainRun) {
   const std::string path = dir_ / "notes.db";
   {
     std::ofstream garbage(path, std::ios::binary);
@@ -175,12 +183,9 @@ TEST_F(SQLiteReaderTest, FailedTableListIsPrintedOnlyInThePlainRun) {
     config::Raw().IsGUI = gui;
     Capture out(1);
     Capture err(2);
-    auto info = gensqlite::SQLiteModel.GenModel();
+    EXPECT_FALSE(gensqlite::SQLiteModel.GenModel().has_value());
     const std::string text = out.Take();
     EXPECT_THAT(err.Take(), IsEmpty());  // the open itself worked
-    EXPECT_EQ(info.DbName, "notes");
-    EXPECT_EQ(info.PackageName, "model");
-    EXPECT_THAT(info.TabList, IsEmpty());
     // The access layer's log always reports the failed statement; the
     // reader's own line, the error text alone, only in the plain run.
     EXPECT_THAT(text, HasSubstr(" file is not a database\n"));

@@ -243,5 +243,32 @@ TEST(Utf8Test, DecodesStrictlyAndReportsBadBytesOneByOne) {
   EXPECT_EQ(out, "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// What a lead byte announces, as the decoder and the terminal's wait for the
+// rest of a cut sequence both read it.
+TEST(Utf8Test, SequenceLengthFromTheLeadByte) {
+  const std::vector<std::pair<unsigned char, size_t>> cases = {
+      {0x00, 1}, {0x41, 1}, {0x7F, 1},  // ASCII
+      {0x80, 0}, {0xBF, 0},             // continuation bytes
+      {0xC0, 2}, {0xC3, 2}, {0xDF, 2},  // C0 and C1 announce two bytes (overlong when decoded)
+      {0xE0, 3}, {0xE4, 3}, {0xEF, 3},
+      {0xF0, 4}, {0xF4, 4}, {0xF7, 4},  // F5 to F7 announce four (past U+10FFFF when decoded)
+      {0xF8, 0}, {0xFE, 0}, {0xFF, 0},  // no sequence starts with these
+  };
+  for (const auto& [lead, len] : cases) {
+    EXPECT_EQ(utf8::SequenceLength(lead), len) << std::hex << int{lead};
+    EXPECT_EQ(utf8::IsContinuation(lead), lead >= 0x80 && lead <= 0xBF) << std::hex << int{lead};
+  }
+}
+
+// The one test for "a terminal acts on this": C0, DEL and C1, nothing else.
+TEST(Utf8Test, ControlCharacters) {
+  for (char32_t cp : {0x00, 0x07, 0x09, 0x0A, 0x1B, 0x1F, 0x7F, 0x80, 0x9B, 0x9F}) {
+    EXPECT_TRUE(utf8::IsControl(cp)) << std::hex << static_cast<uint32_t>(cp);
+  }
+  for (char32_t cp : {0x20, 0x41, 0x7E, 0xA0, 0xE9, 0x2028, 0xFEFF, 0xFFFD, 0x1F600}) {
+    EXPECT_FALSE(utf8::IsControl(cp)) << std::hex << static_cast<uint32_t>(cp);
+  }
+}
+
 }  // namespace
 }  // namespace mg::tools

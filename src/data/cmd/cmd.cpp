@@ -132,12 +132,10 @@ void Startup() {
 int Execute(int argc, char** argv) { return topCmd().Execute(argc, argv); }
 
 int Main(int argc, char** argv) {
-  try {
+  return fatal::Guard([&] {
     Startup();
     return Execute(argc, argv);
-  } catch (const fatal::FatalStop& stop) {
-    return fatal::Handle(stop);
-  }
+  });
 }
 
 }  // namespace mg::cmd

@@ -10,11 +10,12 @@ void Startup();
 
 // Runs the top-level command with the process's arguments (all but the
 // program's name); returns the exit status: 0, 1 after a flag that cannot be
-// parsed or an empty host.
+// parsed or an empty host, 2 when the schema could not be read.
 int Execute(int argc, char** argv);
 
-// Runs the program; returns the process exit status. Every fatal stop ends
-// here with status 2 after the closers ran.
+// Runs the program; returns the process exit status. Every fatal stop and
+// every other exception ends here after the closers ran: status 2, or 128 +
+// the signal's number after a stop signal in the interface.
 int Main(int argc, char** argv);
 
 }  // namespace mg::cmd

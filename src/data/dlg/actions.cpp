@@ -82,14 +82,17 @@ void generate(Gui& g, View* v) {
   (void)setlog(g, "run .... ing");
   driver::RunReport report;
   report.line = [&g](const std::string& text) { (void)addlog(g, text); };
+  report.failure = report.line;
   report.lead = " ";
   report.formatters = {driver::kGoImports};
   report.opening = "\n \x1b[32;7m 开 始 : begin \x1b[0m\n";
   report.closing = "\x1b[32;7m 所 有 已 完 成 :  ALL completed!! \x1b[0m\n";
-  std::optional<model::GenerateResult> result = driver::Run(report);
-  if (!result) return;  // the database kind has no reader: logged, the list stays
+  driver::RunResult result = driver::Run(report);
+  // No reader for the database kind, or a schema that could not be read:
+  // nothing was written, and the list keeps the previous record types.
+  if (!result.generated) return;
 
-  State().gPkg = result->m.GetPackage();
+  State().gPkg = result.generated->m.GetPackage();
   (void)buildList(g, v);
 }
 

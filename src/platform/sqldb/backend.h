@@ -25,7 +25,7 @@ class Backend {
 // The connection is tried at once; its error (or the connection string's) is
 // returned through `err`, and the backend then retries on every statement.
 std::unique_ptr<Backend> NewMySQLBackend(const std::string& dsn, errors::Error& err);
-// Opens (creating when missing) the file; on failure the backend fails every
+// Opens the existing file read-write; on failure the backend fails every
 // statement with the open error.
 std::unique_ptr<Backend> NewSQLiteBackend(const std::string& path, errors::Error& err);
 

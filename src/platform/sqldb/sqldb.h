@@ -21,7 +21,7 @@ namespace mg::sqldb {
 
 enum class Dialect {
   MySQL,   // data source: user:password@tcp(host:port)/database?params
-  SQLite,  // data source: the database file's path (created when missing)
+  SQLite,  // data source: the path of an existing database file
 };
 
 // One result cell: absent for SQL NULL.

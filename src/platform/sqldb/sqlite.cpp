@@ -28,7 +28,10 @@ class SQLiteBackend : public Backend {
  public:
   SQLiteBackend(const std::string& path, errors::Error& err) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Read-write, so that SQLite can roll back a hot journal left by a
+    // crashed writer; never created: a mistyped path is a failed open, not
+    // a new empty database beside the real one.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) {
       openErr_ = db ? sqliteError(db.get()) : errors::New(sqlite3_errstr(rc));
@@ -92,7 +95,7 @@ class SQLiteBackend : public Backend {
     return {};
   }
 
-  // The file is opened (and created) by sqlite3_open_v2 itself; its content
+  // The file is opened by sqlite3_open_v2 itself; its content
   // is first read by a statement, so a file that is not a database shows up
   // as a failed statement, not as a failed open.
   errors::Error Ping() override {

@@ -5,13 +5,16 @@
 #endif
 #include <ncursesw/curses.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <map>
 
 #include "platform/term/keyreader.h"
@@ -23,6 +26,30 @@ namespace mg::term {
 namespace {
 
 bool g_open = false;  // ncurses has one terminal per process here
+
+// SIGTERM and SIGHUP while the terminal is open: the handler only notes the
+// signal, which interrupts the wait for the next key; the event loop then
+// turns it into a stop, so the terminal is restored and the held lines are
+// written on the way out (ncurses' own SIGTERM handler would lose them).
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP};
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void noteStopSignal(int signo) { g_stopSignal = signo; }
+
+// Installs the handler (no SA_RESTART, so a blocked read returns) and keeps
+// the previous actions for restoreStopSignals.
+void catchStopSignals(struct sigaction (&previous)[std::size(kStopSignals)]) {
+  g_stopSignal = 0;
+  struct sigaction act {};
+  act.sa_handler = noteStopSignal;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = 0;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &act, &previous[i]);
+}
+
+void restoreStopSignals(const struct sigaction (&previous)[std::size(kStopSignals)]) {
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
+}
 
 // A press and its release that arrive in one read come back as a click (or
 // a double or triple click); each of them counts as one left click.
@@ -52,6 +79,7 @@ class NcursesBackend : public Backend {
 
   SCREEN* screen_ = nullptr;
   int closer_ = 0;
+  struct sigaction previousActions_[std::size(kStopSignals)] = {};
   bool colours_ = false;
   bool defaultColours_ = false;
   std::map<int, short> pairs_;
@@ -65,8 +93,13 @@ Error NcursesBackend::Open() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   std::fflush(stdout);
+  // Before newterm: ncurses installs its own SIGTERM handler only where none is.
+  catchStopSignals(previousActions_);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) return Error::Failed("cannot open the terminal: unknown terminal type");
+  if (screen_ == nullptr) {
+    restoreStopSignals(previousActions_);
+    return Error::Failed("cannot open the terminal: unknown terminal type");
+  }
   g_open = true;
   // Console lines written now would land on top of the screen (and their
   // bytes could switch its modes): they wait until Close.
@@ -99,6 +132,7 @@ void NcursesBackend::Close() {
   std::fflush(stdout);
   console::Release();
   fatal::RemoveCloser(closer_);
+  restoreStopSignals(previousActions_);
 }
 
 Point NcursesBackend::Size() const {
@@ -135,6 +169,10 @@ Event NcursesBackend::PollEvent() { return reader_.Read(); }
 std::optional<Event> NcursesBackend::Next(bool wait) {
   for (;;) {
     if (screen_ == nullptr) return Event::Closed();
+    if (const int signo = g_stopSignal) {
+      g_stopSignal = 0;
+      fatal::StopBySignal(signo);
+    }
     wint_t wc = 0;
     errno = 0;
     // ncurses has already waited the escape delay after an escape byte for

@@ -69,8 +69,6 @@ std::string Utf8Encode(std::u32string_view text) {
   return out;
 }
 
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
-
 int CellWidth(char32_t ch) {
   if (IsControl(ch)) return 1;
   if (ch < 0x300) return 1;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/tools/utf8.h"
+
 namespace mg::term {
 
 // Code points of a UTF-8 text; each malformed byte becomes U+FFFD.
@@ -17,9 +19,9 @@ void Utf8Append(std::string& out, char32_t ch);
 // 1 otherwise. Control characters count 1: they are shown as a stand-in.
 int CellWidth(char32_t ch);
 
-// True for characters that must never reach the terminal raw: C0 controls,
-// DEL and the C1 controls.
-bool IsControl(char32_t ch);
+// Characters that must never reach the terminal raw (C0 controls, DEL and
+// the C1 controls) are told by utf8::IsControl.
+using utf8::IsControl;
 
 // What the screen shows for a control character.
 inline constexpr char32_t kControlStandIn = U'?';

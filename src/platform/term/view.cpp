@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/term/text.h"
+#include "shared/tools/utf8.h"
 
 namespace mg::term {
 
@@ -49,9 +50,8 @@ std::size_t IncompleteTail(std::string_view text) {
   std::size_t n = text.size();
   for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
     auto b = static_cast<unsigned char>(text[n - back]);
-    if ((b & 0xC0) == 0x80) continue;  // continuation byte: look further back
-    std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-    return need > back ? back : 0;
+    if (utf8::IsContinuation(b)) continue;  // look further back for the lead
+    return utf8::SequenceLength(b) > back ? back : 0;
   }
   return 0;
 }

@@ -1,8 +1,15 @@
 #include "shared/errors/fatal.h"
 
+#include <signal.h>
+#include <string.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <map>
 
 #include "shared/logsink/console.h"
+#include "shared/logsink/logsink.h"
 
 namespace mg::fatal {
 namespace {
@@ -11,9 +18,53 @@ std::map<int, std::function<void()>>& closers() {
   return m;
 }
 int next_id = 1;
+
+// The error line of an exception that nothing else handled, after the
+// closers ran (so it follows the lines the interface held back).
+void reportUnexpected(const std::string& what) {
+  RunClosers();
+  logsink::Error("stopped by an unexpected error: " + what);
+}
+
+// The text of the exception being handled, or of the one std::terminate was
+// called for.
+std::string currentWhat() {
+  std::exception_ptr current = std::current_exception();
+  if (!current) return "terminate called without an exception";
+  try {
+    std::rethrow_exception(current);
+  } catch (const FatalStop& stop) {
+    return stop.what();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception of unknown type";
+  }
+}
+
+[[noreturn]] void onTerminate() {
+  static bool entered = false;
+  if (!entered) {
+    entered = true;
+    try {
+      reportUnexpected(currentWhat());
+    } catch (...) {
+      // Nothing more can be reported; the status still tells.
+    }
+  }
+  std::fflush(nullptr);
+  std::_Exit(2);
+}
+
 }  // namespace
 
 void Stop(const std::string& message) { throw FatalStop(message); }
+
+void StopBySignal(int signo) {
+  const char* abbrev = sigabbrev_np(signo);
+  throw FatalStop(std::string("stopped by signal ") + (abbrev ? std::string("SIG") + abbrev : std::to_string(signo)),
+                  128 + signo);
+}
 
 int AddCloser(std::function<void()> closer) {
   int id = next_id++;
@@ -38,7 +89,19 @@ int Handle(const FatalStop& stop) {
   // back come out then, and this message after them.
   RunClosers();
   console::Write(2, console::Visible(std::string(stop.what()) + "\n"));
-  return 2;
+  return stop.status();
+}
+
+int Guard(const std::function<int()>& body) {
+  std::set_terminate(onTerminate);
+  try {
+    return body();
+  } catch (const FatalStop& stop) {
+    return Handle(stop);
+  } catch (...) {
+    reportUnexpected(currentWhat());
+    return 2;
+  }
 }
 
 }  // namespace mg::fatal

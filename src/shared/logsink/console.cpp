@@ -32,7 +32,7 @@ std::string Visible(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const utf8::Rune r = utf8::Decode(text, i);
-    const bool control = (r.cp < 0x20 && r.cp != '\n' && r.cp != '\t') || (r.cp >= 0x7F && r.cp <= 0x9F);
+    const bool control = utf8::IsControl(r.cp) && r.cp != '\n' && r.cp != '\t';
     if (!r.valid || control) {
       for (std::size_t k = 0; k < r.len; ++k) appendEscape(out, static_cast<unsigned char>(text[i + k]));
     } else {

@@ -2,27 +2,29 @@
 
 namespace mg::utf8 {
 
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 Rune Decode(std::string_view s, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1, true};
-  std::size_t n;
-  char32_t cp;
-  char32_t min;
-  if ((lead & 0xE0) == 0xC0) {
-    n = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    n = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    n = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return {kReplacement, 1, false};
-  }
-  if (n > s.size() - i) return {kReplacement, 1, false};
+  const std::size_t n = SequenceLength(lead);
+  if (n == 1) return {lead, 1, true};
+  // The payload bits of the lead byte and the smallest value that needs n bytes.
+  static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (n == 0 || n > s.size() - i) return {kReplacement, 1, false};
+  char32_t cp = lead & kLeadBits[n];
   for (std::size_t k = 1; k < n; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return {kReplacement, 1, false};
+    if (!IsContinuation(byte(k))) return {kReplacement, 1, false};
     cp = (cp << 6) | (byte(k) & 0x3F);
   }
+  const char32_t min = kMin[n];
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {kReplacement, 1, false};
   return {cp, n, true};
 }

@@ -17,8 +17,21 @@ struct Rune {
   bool valid;       // false for a byte that starts no valid character
 };
 
+// True for a continuation byte (10xxxxxx), which starts no character.
+inline bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the sequence that a lead byte announces: 1 for ASCII, 2 to 4
+// for the lead of a multi-byte sequence; 0 for a continuation byte and for
+// a byte that starts no sequence (F8 to FF). The announced length only:
+// Decode still rejects overlong forms and values past U+10FFFF.
+std::size_t SequenceLength(unsigned char lead);
+
 // The character that starts at s[i] (i < s.size()).
 Rune Decode(std::string_view s, std::size_t i);
+
+// True for the characters a terminal acts on rather than shows: the C0
+// controls (U+0000 to U+001F), DEL and the C1 controls (U+0080 to U+009F).
+inline bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 // Appends cp as UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
 void Append(std::string& out, char32_t cp);

@@ -29,24 +29,32 @@ int Execute() {
     dlg::WinMain();
     return 0;
   }
-  showCmd();
-  return 0;
+  return showCmd();
 }
 
-void showCmd() {
+int showCmd() {
   RunReport report;
   report.line = [](const std::string& text) { logsink::Info(text); };
+  report.failure = [](const std::string& text) { logsink::Error(text); };
   report.formatters = {kGoImports, kGoFmt};
-  (void)Run(report);
+  // A schema that could not be read ends like a stop that writes nothing.
+  return Run(report).status == RunStatus::ReadFailed ? 2 : 0;
 }
 
-std::optional<model::GenerateResult> Run(const RunReport& report) {
+RunResult Run(const RunReport& report) {
   model::IModel* reader = readerFor(config::GetDBInfo().Type);
   if (reader == nullptr) {
     logsink::Error("modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) ");
-    return std::nullopt;
+    return {RunStatus::NoReader, std::nullopt};
   }
-  model::GenerateResult result = model::Generate(reader->GenModel());
+  std::optional<model::DBInfo> schema = reader->GenModel();
+  if (!schema) {
+    // The previous output stays as it was: an empty model written over it
+    // would wipe the user's files after a mistyped password or path.
+    report.failure(kReadFailed);
+    return {RunStatus::ReadFailed, std::nullopt};
+  }
+  model::GenerateResult result = model::Generate(std::move(*schema));
   if (!report.opening.empty()) report.line(report.opening);
   for (const auto& file : result.out) {
     // Joined as they are: an output directory ending in "/" gives "//".
@@ -58,7 +66,7 @@ std::optional<model::GenerateResult> Run(const RunReport& report) {
     }
   }
   if (!report.closing.empty()) report.line(report.closing);
-  return result;
+  return {RunStatus::Written, std::move(result)};
 }
 
 }  // namespace mg::driver

@@ -21,13 +21,29 @@ struct Formatter {
 inline const Formatter kGoImports{"goimports", "formatting differs from goimport's:"};
 inline const Formatter kGoFmt{"gofmt", "formatting differs from gofmt's:"};
 
+// The line after a run whose schema could not be read.
+inline constexpr const char* kReadFailed = "could not read the database schema: nothing was written";
+
 // Where a run reports and what it starts.
 struct RunReport {
-  std::function<void(const std::string&)> line;  // receives each progress line
+  std::function<void(const std::string&)> line;     // receives each progress line
+  std::function<void(const std::string&)> failure;  // receives kReadFailed
   std::string lead;                              // in front of each heading and each output
   std::vector<Formatter> formatters;             // started in this order over each file
   std::string opening;                           // a line before the files ("" for none)
   std::string closing;                           // a line after them ("" for none)
+};
+
+// How a run ended.
+enum class RunStatus {
+  Written,     // the schema was read and the files written and formatted
+  NoReader,    // the database kind has no reader: nothing read or written
+  ReadFailed,  // the schema could not be read: nothing written
+};
+
+struct RunResult {
+  RunStatus status = RunStatus::Written;
+  std::optional<model::GenerateResult> generated;  // set when Written
 };
 
 // The mode switch: the terminal interface when is_gui is on, else the plain
@@ -35,15 +51,17 @@ struct RunReport {
 int Execute();
 
 // The plain run: Run with information lines of the log facade, goimports
-// and then gofmt over each file.
-void showCmd();
+// and then gofmt over each file, the failure line as an error line. Returns
+// the exit status: 2 when the schema could not be read, else 0.
+int showCmd();
 
 // Picks the schema reader by the configured database kind, reads the schema
 // and generates the output files; then for each file in order: writes it
 // into the output directory (GetOutDir, "/", the file name, joined as they
 // are) and starts each formatter over it, reporting the heading and what the
-// formatter printed. An unsupported database kind logs one error and gives
-// nothing: nothing is read, written or started.
-std::optional<model::GenerateResult> Run(const RunReport& report);
+// formatter printed. An unsupported database kind logs one error; a schema
+// that could not be read reports kReadFailed through `failure`. Neither
+// writes or starts anything.
+RunResult Run(const RunReport& report);
 
 }  // namespace mg::driver

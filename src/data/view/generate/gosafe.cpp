@@ -170,8 +170,7 @@ std::string FileNamePart(std::string_view name) {
   for (size_t i = 0; i < name.size(); i += len) {
     const char32_t cp = Decode(name, i, len);
     const char32_t c = cp == kInvalid ? static_cast<unsigned char>(name[i]) : cp;
-    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
-    if (control || c == '/' || c == '\\') {
+    if (utf8::IsControl(c) || c == '/' || c == '\\') {
       out.push_back('_');
     } else {
       out.append(name.substr(i, len));

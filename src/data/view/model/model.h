@@ -2,6 +2,7 @@
 // The schema model: the one value that crosses from the schema readers to the
 // generator, and the reader interface IModel.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,10 @@ struct GenOutInfo {
 class IModel {
  public:
   virtual ~IModel() = default;
-  virtual DBInfo GenModel() = 0;
+  // Reads the configured database's schema. Nothing when the database could
+  // not be opened or its table list could not be read (the reader has
+  // logged why); a database that holds no tables gives an empty TabList.
+  virtual std::optional<DBInfo> GenModel() = 0;
   virtual std::string GetDbName() = 0;
   virtual std::string GetPkgName() = 0;
 };

@@ -132,25 +132,28 @@ std::string mysqlModel::GetDbName() { return config::GetDBInfo().Database; }
 
 std::string mysqlModel::GetPkgName() { return model::PackageNameFromOutDir(config::GetOutDir()); }
 
-model::DBInfo mysqlModel::GenModel() {
+std::optional<model::DBInfo> mysqlModel::GenModel() {
   const std::string conStr = config::GetMysqlConStr();
   // The handle closes the connection on every way out, a fatal stop included.
   ormhandle::OrmHandle handle = ormhandle::OnInitDBOrm(conStr);
+  // After a failed open the handle still holds the object; its table-list
+  // statement then fails in turn, which makes the read fail.
+  sqldb::DB* db = handle.DB();
   model::DBInfo info;
-  if (sqldb::DB* db = handle.DB()) getPackageInfo(*db, info);
+  if (db == nullptr || !getPackageInfo(*db, info)) return std::nullopt;
   info.PackageName = GetPkgName();
   info.DbName = GetDbName();
   handle.OnDestoryDB();
   return info;
 }
 
-std::map<std::string, std::string> mysqlModel::getTables(sqldb::DB& db) {
-  std::map<std::string, std::string> tbDesc;
+std::optional<std::map<std::string, std::string>> mysqlModel::getTables(sqldb::DB& db) {
   sqldb::Result tables = db.Raw(kShowTables);
   if (!tables.ok()) {
     ReportStatementError(tables.err);
-    return tbDesc;
+    return std::nullopt;
   }
+  std::map<std::string, std::string> tbDesc;
   for (size_t r = 0; r < tables.rows.size(); ++r) {
     const auto& row = tables.rows[r];
     if (!row.empty() && row[0]) tbDesc[*row[0]] = "";
@@ -168,10 +171,11 @@ std::map<std::string, std::string> mysqlModel::getTables(sqldb::DB& db) {
   return tbDesc;
 }
 
-void mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
+bool mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
   const auto tbDesc = getTables(db);
+  if (!tbDesc) return false;
   const bool outSQL = config::GetIsOutSQL();
-  for (const auto& [name, comment] : tbDesc) {
+  for (const auto& [name, comment] : *tbDesc) {
     model::TabInfo tab;
     tab.Name = name;
     tab.Notes = comment;
@@ -185,7 +189,7 @@ void mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     tab.Em = getTableElement(db, name);
     info.TabList.push_back(std::move(tab));
   }
-  model::SortTables(info.TabList);
+  model::SortTables(info.TabList);  return true;
 }
 
 std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table) {

@@ -46,16 +46,17 @@ struct genForeignKey {
 
 class mysqlModel : public model::IModel {
  public:
-  model::DBInfo GenModel() override;
+  std::optional<model::DBInfo> GenModel() override;
   // The configured database name, unchanged.
   std::string GetDbName() override;
   // The package name from the output directory.
   std::string GetPkgName() override;
 
-  // Table name to comment (statements 1 and 2).
-  std::map<std::string, std::string> getTables(sqldb::DB& db);
-  // Fills and sorts info.TabList.
-  void getPackageInfo(sqldb::DB& db, model::DBInfo& info);
+  // Table name to comment (statements 1 and 2); nothing when the table
+  // list (statement 1) could not be read.
+  std::optional<std::map<std::string, std::string>> getTables(sqldb::DB& db);
+  // Fills and sorts info.TabList; false when the table list could not be read.
+  bool getPackageInfo(sqldb::DB& db, model::DBInfo& info);
   // The columns of one table with their keys, defaults, tags and foreign keys.
   std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table);
 };

@@ -45,30 +45,30 @@ std::string sqliteModel::GetDbName() {
   return name;
 }
 
-model::DBInfo sqliteModel::GenModel() {
+std::optional<model::DBInfo> sqliteModel::GenModel() {
   const std::string path = config::GetDBInfo().Host;
   auto opened = sqldb::Open(sqldb::Dialect::SQLite, path);
   if (opened.err) {
     logsink::Error(opened.err);
-    return {};
+    return std::nullopt;
   }
   // Closed on every way out (the DB's destructor), a fatal stop included.
   std::unique_ptr<sqldb::DB> db = std::move(opened.db);
   model::DBInfo info;
-  getPackageInfo(*db, info);
+  if (!getPackageInfo(*db, info)) return std::nullopt;
   info.PackageName = GetPkgName();
   info.DbName = GetDbName();
   db->Close();
   return info;
 }
 
-std::map<std::string, std::string> sqliteModel::getTables(sqldb::DB& db) {
-  std::map<std::string, std::string> tbDesc;
+std::optional<std::map<std::string, std::string>> sqliteModel::getTables(sqldb::DB& db) {
   sqldb::Result res = db.Raw(kTables);
   if (!res.ok()) {
     genmysql::ReportStatementError(res.err);
-    return tbDesc;
+    return std::nullopt;
   }
+  std::map<std::string, std::string> tbDesc;
   for (size_t r = 0; r < res.rows.size(); ++r) {
     const auto& row = res.rows[r];
     if (row.empty() || !row[0]) continue;
@@ -78,10 +78,11 @@ std::map<std::string, std::string> sqliteModel::getTables(sqldb::DB& db) {
   return tbDesc;
 }
 
-void sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
+bool sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
   const auto tbDesc = getTables(db);
+  if (!tbDesc) return false;
   const bool outSQL = config::GetIsOutSQL();
-  for (const auto& [name, comment] : tbDesc) {
+  for (const auto& [name, comment] : *tbDesc) {
     model::TabInfo tab;
     tab.Name = name;
     tab.Notes = comment;
@@ -97,6 +98,7 @@ void sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     info.TabList.push_back(std::move(tab));
   }
   model::SortTables(info.TabList);
+  return true;
 }
 
 std::vector<model::ColumnsInfo> sqliteModel::getTableElement(sqldb::DB& db, const std::string& table,

@@ -5,6 +5,7 @@
 // or foreign keys).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,17 @@ struct genColumns {
 
 class sqliteModel : public model::IModel {
  public:
-  model::DBInfo GenModel() override;
+  std::optional<model::DBInfo> GenModel() override;
   // The database file's name up to its first "."; an empty one stops the run.
   std::string GetDbName() override;
   // The package name from the output directory (the MySQL reader's rule).
   std::string GetPkgName() override;
 
-  // Table names (each with an empty comment), "sqlite_sequence" left out.
-  std::map<std::string, std::string> getTables(sqldb::DB& db);
-  // Fills and sorts info.TabList.
-  void getPackageInfo(sqldb::DB& db, model::DBInfo& info);
+  // Table names (each with an empty comment), "sqlite_sequence" left out;
+  // nothing when the table list could not be read.
+  std::optional<std::map<std::string, std::string>> getTables(sqldb::DB& db);
+  // Fills and sorts info.TabList; false when the table list could not be read.
+  bool getPackageInfo(sqldb::DB& db, model::DBInfo& info);
   // The columns of one table; `createSQL` is its CREATE text when known.
   std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table,
                                                   const std::string* createSQL);
