@@ -36,6 +36,7 @@ int Execute() {
 void showCmd() {
   RunReport report;
   report.line = [](const std::string& text) { logsink::Info(text); };
+  report.warning = [](const std::string& text) { logsink::ErrorString(text); };
   report.formatters = {kGoImports, kGoFmt};
   (void)Run(report);
 }
@@ -47,6 +48,8 @@ std::optional<model::GenerateResult> Run(const RunReport& report) {
     return std::nullopt;
   }
   model::GenerateResult result = model::Generate(reader->GenModel());
+  const auto& warn = report.warning ? report.warning : report.line;
+  for (const std::string& warning : result.m.Warnings()) warn(report.lead + warning);
   if (!report.opening.empty()) report.line(report.opening);
   for (const auto& file : result.out) {
     // Joined as they are: an output directory ending in "/" gives "//".

@@ -28,14 +28,17 @@ struct RunReport {
   std::vector<Formatter> formatters;             // started in this order over each file
   std::string opening;                           // a line before the files ("" for none)
   std::string closing;                           // a line after them ("" for none)
+  // Receives each warning of the generator, with `lead` in front, before
+  // any file is written; when unset, `line` receives them.
+  std::function<void(const std::string&)> warning;
 };
 
 // The mode switch: the terminal interface when is_gui is on, else the plain
 // run. Returns the process exit status.
 int Execute();
 
-// The plain run: Run with information lines of the log facade, goimports
-// and then gofmt over each file.
+// The plain run: Run with information lines of the log facade (warnings as
+// its error lines, not filed), goimports and then gofmt over each file.
 void showCmd();
 
 // Picks the schema reader by the configured database kind, reads the schema
