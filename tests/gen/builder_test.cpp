@@ -1,5 +1,6 @@
 // The model-file builder: tags per key kind, web tags, relation fields,
-// comments, simple mode, file naming and the package cache.
+// comments, simple mode, file naming, the package cache, and tag settings
+// as every gorm v2 release reads them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -33,10 +34,10 @@ std::string Join(const std::vector<std::string>& v) {
   return out;
 }
 
-// The fields of the first record type of the schema.
-std::vector<genstruct::GenElement> Fields(model::DBInfo info) {
+// The fields of record type `index` (the first by default) of the schema.
+std::vector<genstruct::GenElement> Fields(model::DBInfo info, size_t index = 0) {
   model::Model_ m(std::move(info));
-  return m.GetPackage().Structs.at(0).Em;
+  return m.GetPackage().Structs.at(index).Em;
 }
 
 std::string Tag(const genstruct::GenElement& e, const std::string& key) {
@@ -393,9 +394,9 @@ TEST_F(Builder, RelationTargetsByExactName) {
                                        Col("b", "int(11)").FK("Node", "k").FK("node", "k")});
     const auto info = upperFirst ? Schema({upper, edge, lower}) : Schema({lower, edge, upper});
     const std::string N = upperFirst ? "Node" : "Node_", n = upperFirst ? "Node_" : "Node";
-    model::Model_ m(info);
+    const auto em = Fields(info, 1);
     std::vector<std::string> got;
-    for (const auto& e : m.GetPackage().Structs.at(1).Em) {
+    for (const auto& e : em) {
       if (e.ColumnName.empty()) got.push_back(e.Type + " " + e.Notes);
     }
     EXPECT_EQ((std::vector<std::string>{N + " upper", n + " lower", (upperFirst ? N : n) + " " +
@@ -648,7 +649,7 @@ TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
     size_t warnings;
   };
   const std::vector<Case> cases = {
-      {"column a;b", Col("a;b", "int(11)"), {with(with(a, "COLUMN", "a;b"), "NOT NULL", "NOT NULL"), {}}, 0},
+      {"column a;b", Col("a;b", "int(11)"), {with(a, "COLUMN", "a;b"), {}}, 0},
       {"column x\\;y", Col("x\\;y", "int(11)"), {with(a, "COLUMN", "x\\;y"), {}}, 0},
       {"column ;", Col(";", "int(11)"), {with(a, "COLUMN", ";"), {}}, 0},
       {"column it's \"q\"", Col("it's \"q\"", "int(11)"), {with(a, "COLUMN", "it's \"q\""), {}}, 0},
