@@ -1,9 +1,12 @@
 // The model-file builder: tags per key kind, web tags, relation fields,
-// comments, simple mode, file naming and the package cache.
+// comments, simple mode, file naming, the package cache, and tag settings
+// as every gorm v2 release reads them.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <map>
+#include <optional>
+#include <ostream>
 
 #include "data/config/config.h"
 #include "data/view/model/gen.h"
@@ -31,10 +34,10 @@ std::string Join(const std::vector<std::string>& v) {
   return out;
 }
 
-// The fields of the first record type of the schema.
-std::vector<genstruct::GenElement> Fields(model::DBInfo info) {
+// The fields of record type `index` (the first by default) of the schema.
+std::vector<genstruct::GenElement> Fields(model::DBInfo info, size_t index = 0) {
   model::Model_ m(std::move(info));
-  return m.GetPackage().Structs.at(0).Em;
+  return m.GetPackage().Structs.at(index).Em;
 }
 
 std::string Tag(const genstruct::GenElement& e, const std::string& key) {
@@ -205,7 +208,8 @@ TEST_F(Builder, ColumnsKeyMulti) {
       {"acc", "code", false, true, "a"},
       {"acc", "other", false, false, ""},
       {"pair", "id", false, false, ""},  // no base model there
-      {"twin", "k", true, true, "first"},  // only the first table matching ignoring case is searched
+      {"twin", "k", false, true, "second"},  // the table of that exact name
+      {"TWIN", "k", true, true, "first"},    // else the first matching ignoring case, and only that one
       {"missing", "id", false, false, ""},
   };
   for (const auto& c : cases) {
@@ -218,15 +222,17 @@ TEST_F(Builder, ColumnsKeyMulti) {
 
 TEST_F(Builder, ColumnsKeyMultiFoldsNonASCIINames) {
   // Unicode simple folding: the Kelvin sign folds onto k, so "A\u212A" is the
-  // first table equal to "ak" ignoring case, ahead of the plain "ak".
+  // first table equal to "AK" ignoring case, ahead of the plain "ak", which
+  // "ak" names exactly.
   const model::Model_ m(Schema({
       Tab("A\xE2\x84\xAA", "kelvin", {Col("c", "int(11)").Idx(1, false)}),
       Tab("ak", "plain", {Col("c", "int(11)").Idx(1, false)}),
       Tab("\xC3\xA4rger", "umlaut", {Col("\xC3\xBC", "int(11)").Idx(2, false, "u")}),
       Tab("bad\xff", "invalid", {Col("c", "int(11)")}),
   }));
-  EXPECT_EQ("kelvin", m.getColumnsKeyMulti("ak", "c").notes);
+  EXPECT_EQ("plain", m.getColumnsKeyMulti("ak", "c").notes);
   EXPECT_EQ("kelvin", m.getColumnsKeyMulti("AK", "C").notes);
+  EXPECT_EQ("kelvin", m.getColumnsKeyMulti("a\xE2\x84\xAA", "C").notes);
   const auto umlaut = m.getColumnsKeyMulti("\xC3\x84RGER", "\xC3\x9C");
   EXPECT_TRUE(umlaut.isFind);
   EXPECT_FALSE(umlaut.isMulti);
@@ -315,6 +321,40 @@ TEST_F(Builder, NamesThatMeetGetUnderscores) {
   }
 }
 
+TEST_F(Builder, DeclaredNamesAreExported) {
+  // A first letter without case (Chinese, a modifier letter), a lower-case
+  // or title-case one outside ASCII gets "X" in front, as a name beginning
+  // with a digit does; an upper-case letter outside ASCII and every ASCII
+  // name stay. Tags, TableName, the column-name texts and the data-access
+  // file's table keep the database's names; its manager follows the type.
+  config::Raw().IsTableName = true;
+  config::Raw().IsForeignKey = true;
+  config::Raw().IsWEBTag = true;
+  config::Raw().IsOutFunc = true;
+  const auto info = Schema({
+      Tab("user", "", {Col("id", "int(11)").Idx(1, false), Col("1st", "int(11)"), Col("_x", "int(11)")}),
+      Tab("员工", "", {Col("姓名", "varchar(9)"), Col("\xC3\xA9lan", "int(11)"), Col("\xC3\x89mile", "int(11)"),
+                       Col("\xC7\x85x", "int(11)"), Col("\xCA\xB0", "int(11)"), Col("部门", "int(11)").FK("部门", "id")}),
+      Tab("部门", "", {Col("id", "int(11)").Idx(1, false)}),
+  });
+  EXPECT_EQ((std::vector<std::string>{"User: ID X1st X", "X员工: X姓名 X\xC3\xA9lan \xC3\x89mile X\xC7\x85x X\xCA\xB0 X部门 X部门_",
+                                      "X部门: ID"}),
+            Declared(info));
+
+  const auto result = model::Generate(info);
+  const std::string& text = result.out.at(0).FileCtx;
+  for (const char* want : {"type\tX员工\tstruct {", "\nX姓名\tstring\t`gorm:\"column:姓名;type:varchar(9);not null\" json:\"姓名\"`",
+                           "func (m *X员工) TableName() string {\n\treturn \"员工\"\n}", "\t\tX姓名:\"姓名\",",
+                           "\nX部门_\tX部门\t`gorm:\"joinForeignKey:部门;foreignKey:id\""}) {
+    EXPECT_NE(std::string::npos, text.find(want)) << want << "\n" << text;
+  }
+  const std::string& func = result.out.at(3).FileCtx;
+  for (const char* want : {"func X员工Mgr(db *gorm.DB) *_X员工Mgr {", "db.Table(\"员工\")",
+                           "func (obj *_X员工Mgr) GetFromX姓名(", ".Find(&result.X部门_)"}) {
+    EXPECT_NE(std::string::npos, func.find(want)) << want << "\n" << func;
+  }
+}
+
 TEST_F(Builder, RelationsNameTheRenamedRecordType) {
   // userId and user_id both give UserID; a relation to each names the
   // record type of the table it resolves to, and relation fields meeting a
@@ -337,6 +377,33 @@ TEST_F(Builder, RelationsNameTheRenamedRecordType) {
             got);
   EXPECT_EQ("UserID", pkg.Structs.at(2).Name);
   EXPECT_EQ("UserID_", pkg.Structs.at(3).Name);
+}
+
+TEST_F(Builder, RelationTargetsByExactName) {
+  // MySQL keeps Node and node apart: a foreign key gets the record type of
+  // the table it names exactly, whichever comes first; only a name that no
+  // table has exactly is looked for ignoring case. The one-row or list
+  // answer and the comment come from that same table.
+  config::Raw().IsForeignKey = true;
+  config::Raw().IsWEBTag = true;
+  const auto pk = [](const char* name) { return Col(name, "int(11)").Idx(1, false); };
+  for (const bool upperFirst : {true, false}) {
+    const auto upper = Tab("Node", "upper", {pk("id"), Col("k", "int(11)").Idx(2, false, "u")});
+    const auto lower = Tab("node", "lower", {pk("id"), Col("k", "int(11)")});
+    const auto edge = Tab("edge", "", {Col("a", "int(11)").FK("Node", "id").FK("node", "id").FK("NODE", "id"),
+                                       Col("b", "int(11)").FK("Node", "k").FK("node", "k")});
+    const auto info = upperFirst ? Schema({upper, edge, lower}) : Schema({lower, edge, upper});
+    const std::string N = upperFirst ? "Node" : "Node_", n = upperFirst ? "Node_" : "Node";
+    const auto em = Fields(info, 1);
+    std::vector<std::string> got;
+    for (const auto& e : em) {
+      if (e.ColumnName.empty()) got.push_back(e.Type + " " + e.Notes);
+    }
+    EXPECT_EQ((std::vector<std::string>{N + " upper", n + " lower", (upperFirst ? N : n) + " " +
+                                        (upperFirst ? "upper" : "lower"), N + " upper", "[]" + n + " lower"}),
+              got)
+        << "Node first: " << upperFirst;
+  }
 }
 
 // The relation fields of every record type, e.g. "Z: X *X, Node Node".
@@ -409,33 +476,88 @@ TEST_F(Builder, WebNamesOfOneRecordDiffer) {
   }
 }
 
-// The ORM's reading of its tag: split at ";"; a piece that ends in "\" loses
-// that "\" and takes ";" and the next piece on; a setting's name is the text
-// before its first ":", trimmed and upper-cased, its value the rest.
-std::map<std::string, std::string> OrmSettings(const std::string& tag) {
-  std::vector<std::string> pieces(1);
-  for (char c : tag) {
-    if (c == ';') {
-      pieces.emplace_back();
-    } else {
-      pieces.back().push_back(c);
+TEST_F(Builder, WebNamesTheEncodersReadWhole) {
+  // encoding/json reads a name up to its first "," (the rest are options),
+  // hides a field tagged "-" and falls back to the field name for a name
+  // holding a character it does not take: those become "_", "-" alone is
+  // written "-," (the name "-").
+  config::Raw().IsWEBTag = true;
+  struct {
+    std::string column, snake, camel;
+  } cases[] = {
+      {"x,y", "x_y", "x_y"},
+      {"n,string", "n_string", "n_string"},
+      {"-", "-,", "-,"},
+      {"a\"b", "a_b", "a_b"},
+      {"a\\b", "a_b", "a_b"},
+      {"a'b`c", "a_b_c", "a_b_c"},
+      {"price \xE2\x82\xAC", "price _", "price _"},
+      {"bad\xff", "bad_", "bad_"},
+      {"a b", "a b", "a b"},
+      {"$x%(y)", "$x%(y)", "$x%(y)"},
+      {"stra\xC3\x9F" "e", "stra\xC3\x9F" "e", "stra\xC3\x9F" "e"},
+      {"__", "__", "_"},
+      {"user_id", "user_id", "userId"},
+  };
+  for (const auto& c : cases) {
+    for (const int64_t type : {1, 0}) {
+      config::Raw().WebTagType = type;
+      EXPECT_EQ(type ? c.snake : c.camel, Tag(Fields(Schema({Tab("t", "", {Col(c.column, "int(11)")})})).at(0), "json"))
+          << c.column << " web_tag_type " << type;
     }
   }
-  std::map<std::string, std::string> settings;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const size_t j = i;
-    while (!pieces[j].empty() && pieces[j].back() == '\\' && i + 1 < pieces.size()) {
-      pieces[j].back() = ';';
-      pieces[j] += pieces[++i];
-      pieces[i].clear();
+
+  // The uniqueness rule applies to the names the encoder uses; a hidden
+  // primary key stays "-".
+  config::Raw().WebTagType = 1;
+  config::Raw().IsWebTagPkHidden = true;
+  config::Raw().IsForeignKey = true;
+  std::vector<std::string> got;
+  for (const auto& e : Fields(Schema({Tab("t", "", {Col("id", "int(11)").Idx(1, false), Col("x", "int(11)"),
+                                                    Col("x,y", "int(11)"), Col("x_y", "int(11)"), Col("-", "int(11)"),
+                                                    Col("-", "int(11)"), Col("k", "int(11)").FK("a,b", "id")}),
+                                     Tab("a,b", "", {Col("id", "int(11)").Idx(1, false)})}))) {
+    got.push_back(Tag(e, "json"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"-", "x", "x_y", "x_y_", "-,", "-_", "k", "a_b_list"}), got);
+}
+
+using Settings = std::map<std::string, std::string>;
+
+// The ORM's tag splitter over `tag`: split at `sep`; a piece that ends in "\"
+// loses that "\" and takes `sep` and the next piece on; a setting's name is
+// the text before its first ":", trimmed and upper-cased, its value the rest.
+// From gorm 1.31.1 on the joining stops at the last piece, which keeps its
+// "\" (boundsChecked); every v2 release before it joins the last piece too,
+// with the piece past the end: an index out of range, nullopt here.
+std::optional<Settings> OrmSettings(const std::string& tag, bool boundsChecked, char sep = ';') {
+  std::vector<std::string> names(1);
+  for (char c : tag) {
+    if (c == sep) {
+      names.emplace_back();
+    } else {
+      names.back().push_back(c);
     }
-    const size_t colon = pieces[j].find(':');
-    std::string name = pieces[j].substr(0, colon);
+  }
+  Settings settings;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const size_t j = i;
+    while (!names[j].empty() && names[j].back() == '\\') {
+      if (i + 1 == names.size()) {
+        if (boundsChecked) break;
+        return std::nullopt;
+      }
+      names[j].back() = sep;
+      names[j] += names[++i];
+      names[i].clear();
+    }
+    const size_t colon = names[j].find(':');
+    std::string name = names[j].substr(0, colon);
     name.erase(0, name.find_first_not_of(" \t"));
     name.erase(name.find_last_not_of(" \t") + 1);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (colon != std::string::npos) {
-      settings[name] = pieces[j].substr(colon + 1);
+      settings[name] = names[j].substr(colon + 1);
     } else if (!name.empty()) {
       settings[name] = name;
     }
@@ -443,34 +565,170 @@ std::map<std::string, std::string> OrmSettings(const std::string& tag) {
   return settings;
 }
 
-TEST_F(Builder, OrmTagValuesReadBackWhole) {
-  using Settings = std::map<std::string, std::string>;
-  const std::string values[] = {"plain", "a;b", "x\\;y", "it's \"q\"", "c:\\", ";", "a;;b;", "\\\\;\\", "k:v;w:z"};
-  for (const std::string& v : values) {
-    const auto one = [&](Col col) { return OrmSettings(Tag(Fields(Schema({Tab("t", "", {col})})).at(0), "gorm")); };
-    EXPECT_EQ((Settings{{"COLUMN", v}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}}), one(Col(v, "int(11)"))) << v;
-    const std::string enumType = "enum('" + v + "')";
-    EXPECT_EQ((Settings{{"COLUMN", "a"}, {"TYPE", enumType}}), one(Col("a", enumType).Null())) << v;
-    EXPECT_EQ((Settings{{"INDEX", v}, {"COLUMN", "a"}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}}),
-              one(Col("a", "int(11)").Idx(3, true, v)))
-        << v;
-    EXPECT_EQ((Settings{{"UNIQUEINDEX", v}, {"COLUMN", "a"}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}}),
-              one(Col("a", "int(11)").Idx(4, true, v)))
-        << v;
-    const auto rel = Fields(Schema({Tab("t", "", {Col("a", "int(11)").FK("u", v)}), Tab("u", "", {Col(v, "int(11)")})}));
-    EXPECT_EQ((Settings{{"JOINFOREIGNKEY", "a"}, {"FOREIGNKEY", v}}), OrmSettings(Tag(rel.at(1), "gorm"))) << v;
+// The ORM's index parser over `tag`: the raw tag split at every ";" (no "\"
+// rule), and of each setting named INDEX or UNIQUEINDEX the value up to its
+// first "," as the index name; the options after it go through the tag
+// splitter with ",". nullopt when that splitter fails.
+std::optional<std::vector<std::string>> IndexNames(const std::string& tag, bool boundsChecked) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t end = 0; end != std::string::npos; start = end + 1) {
+    end = tag.find(';', start);
+    const std::string value = tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t colon = value.find(':');
+    std::string key = value.substr(0, colon);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (key != "INDEX" && key != "UNIQUEINDEX") continue;
+    const std::string rest = colon == std::string::npos ? "" : value.substr(colon + 1);
+    const size_t comma = rest.find(',');
+    if (comma != std::string::npos && !OrmSettings(rest.substr(comma + 1), boundsChecked, ',')) return std::nullopt;
+    out.push_back(rest.substr(0, comma));
+  }
+  return out;
+}
+
+// What gorm v2 releases read from a tag: its settings and index names.
+struct Reading {
+  Settings settings;
+  std::vector<std::string> indexes;
+  bool operator==(const Reading&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Reading& r) {
+  for (const auto& [k, v] : r.settings) os << "[" << k << "=" << v << "]";
+  for (const auto& n : r.indexes) os << " index " << n;
+  return os;
+}
+
+// The reading of `tag` by the releases from 1.31.1 on; fails the test when
+// the earlier releases panic on it or read anything else.
+Reading InEveryRelease(const std::string& tag) {
+  const auto settings = OrmSettings(tag, true);
+  const auto indexes = IndexNames(tag, true);
+  const auto before = OrmSettings(tag, false);
+  const auto indexesBefore = IndexNames(tag, false);
+  EXPECT_TRUE(before && indexesBefore) << "releases before 1.31.1 panic on " << tag;
+  if (before && indexesBefore) {
+    EXPECT_EQ(*settings, *before) << tag;
+    EXPECT_EQ(*indexes, *indexesBefore) << tag;
+  }
+  return Reading{*settings, *indexes};
+}
+
+TEST(OrmTagReaders, RestateTheReleases) {
+  // The readers above, on tags the generator once wrote: a last setting
+  // ending in "\" panics before 1.31.1; one in the middle swallows the next.
+  EXPECT_EQ(std::nullopt, OrmSettings("column:a;index:c:\\", false));
+  EXPECT_EQ((Settings{{"COLUMN", "a"}, {"INDEX", "c:\\"}}), OrmSettings("column:a;index:c:\\", true));
+  for (bool checked : {false, true}) {
+    EXPECT_EQ((Settings{{"INDEX", "c:;column:a"}}), OrmSettings("index:c:\\;column:a", checked));
+    EXPECT_EQ((Settings{{"COLUMN", "x;y"}, {"TYPE", "int"}}), OrmSettings("column:x\\;y;type:int", checked));
+    EXPECT_EQ((std::vector<std::string>{"ix\\", "j"}), IndexNames("index:ix\\;1;uniqueIndex:j,class:X", checked));
+  }
+  EXPECT_EQ(std::nullopt, IndexNames("index:a,b\\", false));
+  EXPECT_EQ((std::vector<std::string>{"a"}), IndexNames("index:a,b\\", true));
+}
+
+// The tag of field `field` of the first record type, and the run's warnings.
+std::pair<std::string, std::vector<std::string>> OrmTag(const model::DBInfo& info, size_t field = 0) {
+  model::Model_ m(info);
+  const auto em = m.GetPackage().Structs.at(0).Em;
+  return {Tag(em.at(field), "gorm"), m.Warnings()};
+}
+
+TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
+  const Settings a = {{"COLUMN", "a"}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}};
+  const auto with = [](Settings s, const std::string& k, const std::string& v) {
+    s[k] = v;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    Col col;
+    Reading want;
+    size_t warnings;
+  };
+  const std::vector<Case> cases = {
+      {"column a;b", Col("a;b", "int(11)"), {with(a, "COLUMN", "a;b"), {}}, 0},
+      {"column x\\;y", Col("x\\;y", "int(11)"), {with(a, "COLUMN", "x\\;y"), {}}, 0},
+      {"column ;", Col(";", "int(11)"), {with(a, "COLUMN", ";"), {}}, 0},
+      {"column it's \"q\"", Col("it's \"q\"", "int(11)"), {with(a, "COLUMN", "it's \"q\""), {}}, 0},
+      {"column k:v;w:z", Col("k:v;w:z", "int(11)"), {with(a, "COLUMN", "k:v;w:z"), {}}, 0},
+      {"column a\\b", Col("a\\b", "int(11)"), {with(a, "COLUMN", "a\\b"), {}}, 0},
+      {"type with ; and \\", Col("a", "enum('x;y','c:\\')"),
+       {{{"COLUMN", "a"}, {"TYPE", "enum('x;y','c:\\')"}, {"NOT NULL", "NOT NULL"}}, {}}, 0},
+      {"index ix:1", Col("a", "int(11)").Idx(3, true, "ix:1"), {with(a, "INDEX", "ix:1"), {"ix:1"}}, 0},
+      {"full-text index c:\\ ends in its class", Col("a", "int(11)").Idx(3, true, "c:\\", "FULLTEXT"),
+       {with(a, "INDEX", "c:\\,class:FULLTEXT"), {"c:\\"}}, 0},
+      {"comment tag holding \\;", Col("a", "int(11)").Tavik("size:9;default:x\\;y"),
+       {with(with(a, "SIZE", "9"), "DEFAULT", "x;y"), {}}, 0},
+      // Left out, each with a warning.
+      {"index c:\\", Col("a", "int(11)").Idx(3, true, "c:\\"), {a, {}}, 1},
+      {"unique index u\\", Col("a", "int(11)").Idx(4, true, "u\\"), {a, {}}, 1},
+      {"index ix;1", Col("a", "int(11)").Idx(3, true, "ix;1"), {a, {}}, 1},
+      {"unique index x\\;y", Col("a", "int(11)").Idx(4, true, "x\\;y"), {a, {}}, 1},
+      {"index a,b", Col("a", "int(11)").Idx(3, true, "a,b"), {a, {}}, 1},
+      {"unique index a,b\\", Col("a", "int(11)").Idx(4, true, "a,b\\"), {a, {}}, 1},
+      {"default of one backslash", Col("a", "int(11)").Tavik("default:\\"), {a, {}}, 1},
+      {"two settings ending in \\", Col("a", "int(11)").Idx(3, true, "c:\\").Tavik("default:\\"), {a, {}}, 2},
+  };
+  for (const Case& c : cases) {
+    const auto [tag, warnings] = OrmTag(Schema({Tab("t", "", {c.col})}));
+    EXPECT_EQ(c.want, InEveryRelease(tag)) << c.what << ": " << tag;
+    EXPECT_EQ(c.warnings, warnings.size()) << c.what;
   }
 
-  // A value ending in "\" stands last; ordinary tags keep their order.
-  EXPECT_EQ("column:a;type:int(11);not null;index:c:\\",
-            Tag(Fields(Schema({Tab("t", "", {Col("a", "int(11)").Idx(3, true, "c:\\")})})).at(0), "gorm"));
-  // Only one setting can stand last: the later keeps its "\", the earlier
-  // loses it.
-  const auto both = Fields(Schema({Tab("t", "", {Col("a\\", "int(11)").FK("u", "b\\")}), Tab("u", "", {Col("b\\", "int(11)")})}));
-  EXPECT_EQ((Settings{{"JOINFOREIGNKEY", "a"}, {"FOREIGNKEY", "b\\"}}), OrmSettings(Tag(both.at(1), "gorm")));
-  // A comment tag is the user's own text: written as it stands.
-  EXPECT_EQ("column:a;type:int(11);not null;size:9;default:x\\;y",
-            Tag(Fields(Schema({Tab("t", "", {Col("a", "int(11)").Tavik("size:9;default:x\\;y")})})).at(0), "gorm"));
+  const auto [tag, warnings] = OrmTag(Schema({Tab("odd", "", {Col("a", "int(11)").Idx(3, true, "c:\\")})}));
+  EXPECT_EQ((std::vector<std::string>{"table \"odd\" column \"a\": tag setting \"index:c:\\\" left out, as not "
+                                      "every gorm v2 release reads it as written"}),
+            warnings);
+}
+
+TEST_F(Builder, RelationKeysReadTheSameInEveryRelease) {
+  // Simple mode: no column setting, so column names ending in "\" pass. The
+  // ORM reads foreignKey and joinForeignKey values as lists of columns
+  // (split at ",", trimmed): a name it would read otherwise is left out.
+  config::Raw().Simple = true;
+  struct Case {
+    const char* what;
+    std::string own, target;
+    Settings want;
+    size_t warnings;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "a", "id", {{"JOINFOREIGNKEY", "a"}, {"FOREIGNKEY", "id"}}, 0},
+      {"; in both", "a;b", "x;y", {{"JOINFOREIGNKEY", "a;b"}, {"FOREIGNKEY", "x;y"}}, 0},
+      {"target ends in \\", "a", "b\\", {{"JOINFOREIGNKEY", "a"}}, 1},
+      {"own ends in \\", "a\\", "id", {{"FOREIGNKEY", "id"}}, 1},
+      {"both end in \\", "a\\", "b\\", {}, 2},
+      {"own holds ,", "a,b", "id", {{"FOREIGNKEY", "id"}}, 1},
+      {"target begins with a blank", "a", " id", {{"JOINFOREIGNKEY", "a"}}, 1},
+      {"target ends in a no-break space", "a", "id\xC2\xA0", {{"JOINFOREIGNKEY", "a"}}, 1},
+  };
+  for (const Case& c : cases) {
+    const auto [tag, warnings] = OrmTag(Schema({Tab("t", "", {Col(c.own, "int(11)").FK("u", c.target)}),
+                                                Tab("u", "", {Col(c.target, "int(11)").Idx(1, false)})}),
+                                        1);
+    EXPECT_EQ((Reading{c.want, {}}), InEveryRelease(tag == "<none>" ? "" : tag)) << c.what << ": " << tag;
+    EXPECT_EQ(c.warnings, warnings.size()) << c.what;
+    for (const auto& w : warnings) EXPECT_EQ(0u, w.find("table \"t\" column \"" + c.own + "\": ")) << w;
+  }
+}
+
+TEST_F(Builder, ColumnNameEndingInBackslashStops) {
+  // Left out, the column setting would have the ORM read another column.
+  for (const std::string name : {"dir\\", "\\", "a;\\"}) {
+    try {
+      model::Generate(Schema({Tab("t", "", {Col("ok", "int(11)")}), Tab("odd", "", {Col(name, "int(11)")})}));
+      ADD_FAILURE() << "no fatal stop for " << name;
+    } catch (const fatal::FatalStop& stop) {
+      EXPECT_EQ("table \"odd\" column \"" + name + "\": no gorm tag can carry a column name that ends in \"\\\"",
+                stop.what());
+    }
+  }
+  // Simple mode writes no column setting: nothing to stop for.
+  config::Raw().Simple = true;
+  EXPECT_EQ("<none>", OrmTag(Schema({Tab("t", "", {Col("dir\\", "int(11)")})})).first);
 }
 
 TEST_F(Builder, CommentsAndBaseModel) {

@@ -42,6 +42,35 @@ TEST(GoSafe, Identifiers) {
   EXPECT_TRUE(IsGoIdent("_x"));
 }
 
+TEST(GoSafe, ExportedIdentifiers) {
+  // Declared names must be exported: the first character an upper-case
+  // letter (Unicode Lu), else "X" in front.
+  const Case cases[] = {
+      {"UserID", "UserID"},
+      {"Über", "Über"},
+      {"Σx", "Σx"},
+      {"日本語", "X日本語"},        // a letter without case
+      {"über", "Xüber"},            // lower case outside ASCII
+      {"\xC7\x85x", "X\xC7\x85x"},  // title case is not upper case
+      {"\xCA\xB0", "X\xCA\xB0"},    // a modifier letter
+      {"_x", "X_x"},
+      {"1st", "X1st"},
+      {"", "X"},
+      {"Order-item", "Order_item"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.want, GoExportedIdent(c.in)) << c.in;
+}
+
+TEST(GoSafe, OrmKeyNames) {
+  // The ORM splits key lists at "," and trims Unicode white space.
+  for (const char* ok : {"id", "a;b", "a b", "x\\", "", "\xE2\x80\x8B" "id", "\xff"}) {
+    EXPECT_TRUE(OrmKeyNameCarried(ok)) << ok;
+  }
+  for (const char* bad : {"a,b", " id", "id\t", "id\xC2\x85", "\xE3\x80\x80id", "id\xE2\x80\x8A", "\n"}) {
+    EXPECT_FALSE(OrmKeyNameCarried(bad)) << bad;
+  }
+}
+
 TEST(GoSafe, InterpretedLiterals) {
   const Case cases[] = {
       {"order_item", "\"order_item\""},

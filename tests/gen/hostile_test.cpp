@@ -36,7 +36,7 @@ model::DBInfo HostileSchema() {
       order,
       Tab("tab\tle", "*/", {Col("id", "int(11)")}),
       Tab("user$", "users", {Col("id", "int(11)").Idx(1, false)}),
-      Tab("ümlaut", "lower-case first letter: an unexported but valid name", {Col("v", "text")}),
+      Tab("ümlaut", "lower-case first letter outside ASCII: exported through X", {Col("v", "text")}),
   }, "hostile", "model");
 }
 
@@ -58,7 +58,7 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "type\tOrder_item\tstruct {",
       "type\tTab_le\tstruct {",
       "type\tUser_\tstruct {",
-      "type\tümlaut\tstruct {",  // valid as it comes
+      "type\tXümlaut\tstruct {",
       // A backquote in a value: the whole tag as an interpreted literal.
       "\nA_b\tint\t\"gorm:\\\"primaryKey;column:a b;type:int(11);not null;default:'a`b'\\\" json:\\\"a b\\\"\"\t"
       "// x */ y\r,z\t",
@@ -69,7 +69,9 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "\nUser_\tUser_\t\"gorm:\\\"joinForeignKey:`tick`;foreignKey:id\\\" json:\\\"user$List\\\"\"\t// users\t",
       "\nX1table\tX1table\t",
       "\nLine_break\tdatatypes.Date\t`gorm:\"column:line\\nbreak;",
-      "\nBad_\tint\t`gorm:\"column:bad\\xff;type:int(11);not null;default:'\\x00'\" json:\"bad\\xff\"`",
+      // Web names keep only what encoding/json takes in a name.
+      "\nBad_\tint\t`gorm:\"column:bad\\xff;type:int(11);not null;default:'\\x00'\" json:\"bad_\"`",
+      "column:x\\\\\\\"y;type:varchar(9);not null\\\" json:\\\"x_y\\\"\"",
       "func (m *Order_item) TableName() string {\n\treturn \"order-item\"\n}",
       "\treturn \"tab\\tle\"\n",
       "\t\tX_name_:\"$name$\",  ",

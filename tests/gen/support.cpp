@@ -103,11 +103,11 @@ std::pair<int, std::string> GoCheck(const std::string& dir) {
                           "/gopath' GOPROXY=off GOFLAGS=-mod=mod GO111MODULE=on ";
   auto build = testsupport::Shell("cd '" + dir + "' && " + env + "go build ./...");
   if (build.first != 0) return build;
-  // vet's tag check also reports repeated json names, which the generator
-  // makes on purpose (a one-row and a list relation to the same table share
-  // the web name); only tags that reflect cannot read count here.
-  auto vet = testsupport::Shell("cd '" + dir + "' && " + env + "go vet -structtag ./...");
-  if (vet.second.find("reflect.StructTag") != std::string::npos) return {1, vet.second};
+  // Every vet check, the struct-tag check included (tags that reflect cannot
+  // read, repeated web names, web names with spaces after the options);
+  // any message is a failure.
+  auto vet = testsupport::Shell("cd '" + dir + "' && " + env + "go vet ./...");
+  if (vet.first != 0 || !vet.second.empty()) return {1, vet.second.empty() ? "go vet failed" : vet.second};
   return {0, ""};
 }
 

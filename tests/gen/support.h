@@ -39,8 +39,8 @@ using testsupport::WriteFile;
 std::string TempDir(const std::string& name);
 
 // Type-checks the Go files in `dir` as one package with the real Go
-// toolchain (offline), then has vet check that every struct tag reads back
-// through reflect.StructTag (other vet findings are not failures). The ORM's
+// toolchain (offline), then vets it with every check on, the struct-tag
+// check included; any vet message fails. The ORM's
 // two packages are replaced by the stand-in of their API in tests/genfunc/gomod,
 // so model files and data-access files both build. Returns the exit status
 // and output.

@@ -74,11 +74,14 @@ void FormatBuildVetAndTest(const std::string& name, size_t files, const std::str
                           " GO111MODULE=on GOENV=off CGO_ENABLED=0 GOTOOLCHAIN=local" +
                           " GOCACHE=" + Quoted(root / "gocache") + " GOPATH=" + Quoted(root / "gopath") +
                           " HOME=" + Quoted(root) + " ";
-  // Struct tags are the model file's own business (tests/gen); the
-  // data-access files carry none, so the struct-tag analyzer is left out.
-  for (const char* step : {"go build ./...", "go vet -structtag=false ./...", "go test -vet=off -count=1 ./..."}) {
+  // vet runs every check, the struct-tag check included, over the model
+  // file's tags too; any message it prints fails.
+  for (const char* step : {"go build ./...", "go vet ./...", "go test -vet=off -count=1 ./..."}) {
     const auto [status, output] = testsupport::Shell(env + step);
     ASSERT_EQ(0, status) << step << ":\n" << output;
+    if (std::string(step).rfind("go vet", 0) == 0) {
+      EXPECT_EQ("", output) << step;
+    }
   }
   if (!testing::Test::HasFailure()) {
     std::error_code ignored;

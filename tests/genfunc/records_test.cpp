@@ -194,6 +194,36 @@ TEST_F(GenfuncRecords, Relations) {
   EXPECT_EQ("", model::GenPreloadList({}, true));
 }
 
+TEST_F(GenfuncRecords, RelationLoadingTexts) {
+  // A value relation loads straight into its field. A pointer relation (on a
+  // ring) loads into a list of its own and points at the first row only when
+  // there is one: without a row (a root's NULL parent) it stays nil.
+  const genfunc::PreloadInfo kind{false, "kinds", "Kind", "kind", "id", "kind_id", "KindID", ""};
+  const genfunc::PreloadInfo parent{false, "", "Node", "node", "id", "parent_id", "ParentID", "Node"};
+  const auto checked = [](const std::string& notes) {
+    return "\t\tif err != nil { // " + notes + "\n\t\t\tif err != gorm.ErrRecordNotFound { // 非 没找到\n" +
+           "\t\t\t\treturn\n\t\t\t}\n\t\t}\n";
+  };
+  EXPECT_EQ("\tif err == nil && obj.isRelated {\n"
+            "\t\terr = obj.New().Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n" +
+                checked("kinds") +
+                "\t\t{\n"
+                "\t\t\tvar rows []*Node\n"
+                "\t\t\terr = obj.New().Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
+                "\t\t\tif len(rows) > 0 {\n"
+                "\t\t\t\tresult.Node = rows[0]\n"
+                "\t\t\t}\n"
+                "\t\t}\n" +
+                checked("") + "\t}\n",
+            model::GenPreloadList({kind, parent}, false));
+  const std::string many = model::GenPreloadList({kind, parent}, true);
+  for (const char* want : {"Where(\"`id` = ?\", results[i].KindID).Find(&results[i].Kind).Error\n",
+                           "Where(\"`id` = ?\", results[i].ParentID).Find(&rows).Error\n",
+                           "\t\t\t\tresults[i].Node = rows[0]\n"}) {
+    EXPECT_NE(std::string::npos, many.find(want)) << want << "\n" << many;
+  }
+}
+
 TEST_F(GenfuncRecords, UnmatchedTypeStops) {
   const auto info = Schema({Tab("t", "", {Col("ok", "int"), Col("y", "year(4)")})});
   EXPECT_THROW(Def(info), fatal::FatalStop);

@@ -36,6 +36,7 @@ int showCmd() {
   RunReport report;
   report.line = [](const std::string& text) { logsink::Info(text); };
   report.failure = [](const std::string& text) { logsink::Error(text); };
+  report.warning = [](const std::string& text) { logsink::ErrorString(text); };
   report.formatters = {kGoImports, kGoFmt};
   // A schema that could not be read ends like a stop that writes nothing.
   return Run(report).status == RunStatus::ReadFailed ? 2 : 0;
@@ -55,6 +56,8 @@ RunResult Run(const RunReport& report) {
     return {RunStatus::ReadFailed, std::nullopt};
   }
   model::GenerateResult result = model::Generate(std::move(*schema));
+  const auto& warn = report.warning ? report.warning : report.line;
+  for (const std::string& warning : result.m.Warnings()) warn(report.lead + warning);
   if (!report.opening.empty()) report.line(report.opening);
   for (const auto& file : result.out) {
     // Joined as they are: an output directory ending in "/" gives "//".

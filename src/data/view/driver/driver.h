@@ -32,6 +32,9 @@ struct RunReport {
   std::vector<Formatter> formatters;             // started in this order over each file
   std::string opening;                           // a line before the files ("" for none)
   std::string closing;                           // a line after them ("" for none)
+  // Receives each warning of the generator, with `lead` in front, before
+  // any file is written; when unset, `line` receives them.
+  std::function<void(const std::string&)> warning;
 };
 
 // How a run ended.
@@ -50,9 +53,10 @@ struct RunResult {
 // run. Returns the process exit status.
 int Execute();
 
-// The plain run: Run with information lines of the log facade, goimports
-// and then gofmt over each file, the failure line as an error line. Returns
-// the exit status: 2 when the schema could not be read, else 0.
+// The plain run: Run with information lines of the log facade (generator
+// warnings as its error lines, not filed), goimports and then gofmt over
+// each file, the failure line as an error line. Returns the exit status: 2
+// when the schema could not be read, else 0.
 int showCmd();
 
 // Picks the schema reader by the configured database kind, reads the schema

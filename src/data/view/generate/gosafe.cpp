@@ -48,6 +48,31 @@ bool IsDigit(char32_t cp) {
   return RE2::FullMatch(ch, re);
 }
 
+// Go's exported names begin with a character of Unicode category Lu.
+bool IsUpper(char32_t cp) {
+  if (cp < 0x80) return cp >= 'A' && cp <= 'Z';
+  if (cp == kInvalid) return false;
+  static const RE2 re("\\p{Lu}");
+  std::string ch;
+  utf8::Append(ch, cp);
+  return RE2::FullMatch(ch, re);
+}
+
+// Unicode white space, as Go's strings.TrimSpace takes it off.
+bool IsSpace(char32_t cp) {
+  switch (cp) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return cp >= 0x2000 && cp <= 0x200A;
+  }
+}
+
+// The punctuation that encoding/json takes in a tag name besides letters and
+// digits.
+constexpr std::string_view kWebNamePunct = "!#$%&()*+-./:;<=>?@[]^_{|}~ ";
+
 }  // namespace
 
 bool IsGoIdent(std::string_view name) {
@@ -82,6 +107,31 @@ std::string GoIdent(std::string_view name) {
   char32_t cp = Decode(out, 0, first);
   if (cp == '_' || !IsLetter(cp)) out = "X" + out;
   if (tools::IsKeywords(out)) out.push_back('_');
+  return out;
+}
+
+std::string GoExportedIdent(std::string_view name) {
+  std::string out = GoIdent(name);
+  size_t len = 0;
+  if (!IsUpper(Decode(out, 0, len))) out = "X" + out;
+  return out;
+}
+
+std::string WebTagName(std::string_view name) {
+  if (name == "-") return "-,";
+  if (name.empty()) return "_";
+  std::string out;
+  out.reserve(name.size());
+  size_t len = 0;
+  for (size_t i = 0; i < name.size(); i += len) {
+    const char32_t cp = Decode(name, i, len);
+    const bool punct = cp < 0x80 && kWebNamePunct.find(static_cast<char>(cp)) != std::string_view::npos;
+    if (cp != kInvalid && (punct || IsLetter(cp) || IsDigit(cp))) {
+      out.append(name.substr(i, len));
+    } else {
+      out.push_back('_');
+    }
+  }
   return out;
 }
 
@@ -150,17 +200,23 @@ std::string OrmTagValue(std::string_view value) {
   return out;
 }
 
-std::vector<std::string> OrmTagOrder(std::vector<std::string> settings) {
-  const auto endsInBackslash = [](const std::string& s) { return !s.empty() && s.back() == '\\'; };
-  std::vector<std::string> out, last;
-  for (std::string& s : settings) (endsInBackslash(s) ? last : out).push_back(std::move(s));
-  for (size_t i = 0; i < last.size(); ++i) {
-    if (i + 1 < last.size()) {
-      while (endsInBackslash(last[i])) last[i].pop_back();
-    }
-    out.push_back(std::move(last[i]));
+bool OrmTagCarries(std::string_view setting) { return setting.empty() || setting.back() != '\\'; }
+
+bool OrmIndexNameCarried(std::string_view name) { return name.find_first_of(";,") == std::string_view::npos; }
+
+bool OrmKeyNameCarried(std::string_view name) {
+  if (name.find(',') != std::string_view::npos) return false;
+  if (name.empty()) return true;
+  // The first character, and the last one (the start of the last valid
+  // UTF-8 sequence that reaches the end).
+  size_t len = 0;
+  if (IsSpace(Decode(name, 0, len))) return false;
+  for (size_t back = 1; back <= 4 && back <= name.size(); ++back) {
+    const size_t i = name.size() - back;
+    const char32_t cp = Decode(name, i, len);
+    if (cp != kInvalid && i + len == name.size()) return !IsSpace(cp);
   }
-  return out;
+  return true;
 }
 
 std::string FileNamePart(std::string_view name) {

@@ -8,14 +8,15 @@
 //                         reflect.StructTag expects)
 //   // line comments   -> GoCommentText (the caller handles line feeds)
 //   /* block comments */ -> GoBlockCommentText
-//   ORM tag settings   -> OrmTagValue for each value, OrmTagOrder per tag
+//   ORM tag settings   -> OrmTagValue for each value; OrmTagCarries,
+//                         OrmIndexNameCarried and OrmKeyNameCarried say
+//                         whether the ORM reads the setting back at all
 //   output file names  -> FileNamePart (through OutputFileNames, filenames.h)
 // Ordinary input (a valid identifier, text without the characters named
 // below) comes out byte for byte unchanged.
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mg::generate {
 
@@ -29,6 +30,20 @@ bool IsGoIdent(std::string_view name);
 // letter (a digit or such a "_") gets "X" in front; an empty name becomes
 // "X" and a keyword gets "_" appended.
 std::string GoIdent(std::string_view name);
+
+// GoIdent, and "X" in front when its first character is not an upper-case
+// letter (a letter without case, as in Chinese, or a lower-case one outside
+// ASCII): the name of a declared record type or field, which the ORM, the
+// encoders and other packages only see when it is exported.
+std::string GoExportedIdent(std::string_view name);
+
+// A name from the database as the name in a web tag (json or url) that
+// encoding/json reads whole as the name: every character it does not take in
+// a name (all but letters, digits, blank and !#$%&()*+-./:;<=>?@[]^_{|}~;
+// so also ",", which starts the options, the quote and the backslash) becomes
+// "_"; an empty name becomes "_", and "-" alone, which leaves the field out,
+// is written "-," (the name "-"). Ordinary names pass unchanged.
+std::string WebTagName(std::string_view name);
 
 // `s` as an interpreted Go string literal, double quotes included: "\\",
 // "\"", control characters, DEL, the byte-order mark and every byte of
@@ -56,17 +71,27 @@ std::string GoCommentText(std::string_view s);
 // splits its tag at ";" and joins a piece that ends in "\" to the next one,
 // dropping that "\"; so every ";" of the value is written "\;" and the ORM
 // reads the value back whole. Nothing else is changed (":" needs nothing:
-// only the first one ends a setting's name). A value that ends in "\" is read
-// whole only as the tag's last setting: see OrmTagOrder.
+// only the first one ends a setting's name). A value that ends in "\" cannot
+// be read back whole: see OrmTagCarries.
 std::string OrmTagValue(std::string_view value);
 
-// The settings of one ORM tag in writing order. A setting ending in "\"
-// would join the one after it, so such settings move behind the others (the
-// ORM reads the settings into a map: their order carries no meaning). Only
-// one setting can stand last; of several ending in "\", the last keeps its
-// text and the earlier ones lose their trailing "\"s. Settings without a
-// trailing "\" keep their order; a tag without any is returned unchanged.
-std::vector<std::string> OrmTagOrder(std::vector<std::string> settings);
+// Whether every gorm v2 release reads `setting` (one setting of an ORM tag,
+// its value through OrmTagValue) back as written, wherever it stands in the
+// tag. A setting that ends in "\" joins the setting after it; as the last
+// one, releases before 1.31.1 read past the end of the tag and panic, while
+// later ones keep it. No place in a tag carries such a setting.
+bool OrmTagCarries(std::string_view setting);
+
+// Whether the ORM's index reader takes `name` as the name of an index or
+// unique index: it splits the raw tag at every ";" (without the "\" rule
+// above) and ends the name at its first ",", reading the rest as index
+// options. A name holding ";" or "," is read as another name.
+bool OrmIndexNameCarried(std::string_view name);
+
+// Whether the ORM reads `name` as the one column of a foreignKey or
+// joinForeignKey setting: it splits those values into a column list at ","
+// and trims white space off each column.
+bool OrmKeyNameCarried(std::string_view name);
 
 // An output file name made from database names: path separators ("/", "\")
 // and control characters (C0, DEL, C1) become "_", so the file lands in the

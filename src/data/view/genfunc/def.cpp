@@ -211,8 +211,19 @@ $loads$		}
 	}
 )";
 
-const std::string_view kGenPreloadLoad = R"($fresh$		err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find($dest$).Error
-		if err != nil { // $notes$
+const std::string_view kGenPreloadLoad = R"(		err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
+$check$)";
+
+const std::string_view kGenPreloadLoadPointer = R"(		{
+			var rows []*$type$
+			err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&rows).Error
+			if len(rows) > 0 {
+				$field$ = rows[0]
+			}
+		}
+$check$)";
+
+const std::string_view kGenPreloadCheck = R"(		if err != nil { // $notes$
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}

@@ -44,8 +44,8 @@ struct PreloadInfo {
   std::string ColName;               // own column name
   std::string ColStructName;         // own field whose value is looked up
   // The record type the relation field points to when it is a pointer (a
-  // one-row relation inside a ring of record types): the row loads into a
-  // fresh value of it. Empty when the field holds the row itself.
+  // one-row relation inside a ring of record types): the field gets a value
+  // only when a row was found. Empty when the field holds the row itself.
   std::string PointerType;
 };
 
@@ -79,13 +79,21 @@ extern const std::string_view kGenLogicFetchOne;
 extern const std::string_view kGenLogicFetchMany;
 
 // "gen_preload": the relation-loading block, one-row form and list form.
-// Variables: loads (the filled kGenPreloadLoad of every relation).
+// Variables: loads (the filled kGenPreloadLoad or kGenPreloadLoadPointer of
+// every relation).
 extern const std::string_view kGenPreloadOne;
 extern const std::string_view kGenPreloadMany;
-// One relation statement with its error test. Variables: table_literal,
-// cond_literal, row, own_field, fresh (empty, or the line that puts a fresh
-// value into a pointer field), dest (what Find loads into), notes.
+// One relation statement that loads into a field holding the row itself,
+// then its error test. Variables: table_literal, cond_literal, row,
+// own_field, field (the relation field), check (the filled kGenPreloadCheck).
 extern const std::string_view kGenPreloadLoad;
+// The same for a pointer field: the rows load into a list of their own, and
+// the field points to the first only when there is one, so that it stays nil
+// when no row was found. Variables: as kGenPreloadLoad, and type (the record
+// type the field points to).
+extern const std::string_view kGenPreloadLoadPointer;
+// The error test after a relation statement. Variables: notes.
+extern const std::string_view kGenPreloadCheck;
 
 // The relation template of the given form: the list form when multi.
 std::string_view GetGenPreloadTemp(bool multi);

@@ -12,6 +12,7 @@
 #include "data/view/generate/filenames.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/model/typename.h"
+#include "shared/errors/fatal.h"
 #include "shared/namecase/namecase.h"
 
 namespace mg::model {
@@ -45,14 +46,15 @@ bool EqualFold(const std::string& a, const std::string& b) {
 }
 
 // Record type and field names: the name-case conversion, then a rewrite into
-// a valid Go identifier for names that do not give one (ordinary names pass
-// unchanged).
-std::string GoName(const std::string& dbName) { return generate::GoIdent(namecase::Marshal(dbName)); }
+// a valid exported Go identifier for names that do not give one (ordinary
+// names pass unchanged).
+std::string GoName(const std::string& dbName) { return generate::GoExportedIdent(namecase::Marshal(dbName)); }
 
-// The web tag's name in the configured naming: snake case, or lower camel case.
+// The web tag's name in the configured naming: snake case, or lower camel
+// case; then made a name that the encoders read whole.
 std::string WebName(const std::string& name, int64_t webTagType) {
-  if (webTagType != 0) return namecase::UnMarshal(name);
-  return namecase::UnSmallMarshal(namecase::Marshal(name));
+  if (webTagType != 0) return generate::WebTagName(namecase::UnMarshal(name));
+  return generate::WebTagName(namecase::UnSmallMarshal(namecase::Marshal(name)));
 }
 
 // The strongly connected components of a directed graph given by its
@@ -104,15 +106,18 @@ std::vector<size_t> StrongComponents(const std::vector<std::vector<size_t>>& nex
 
 // Go's encoders leave out every field of a record whose web name another
 // field of it shares, so a web name that meets an earlier field's gets "_"
-// appended until it is free. "-" (not encoded at all) may repeat.
+// appended until it is free. The name is the tag value up to its first ","
+// ("-," is the name "-"); "-" alone (not encoded at all) may repeat.
 void DistinctWebNames(std::vector<genstruct::GenElement>& el, const std::string& urlTag) {
   std::unordered_set<std::string> taken;
   for (genstruct::GenElement& e : el) {
     auto it = e.Tags.find(urlTag);
     if (it == e.Tags.end() || it->second.empty() || it->second.front() == "-") continue;
-    std::string& name = it->second.front();
-    name = generate::FirstFree(name, [&](const std::string& n) { return taken.count(n) > 0; });
+    std::string& value = it->second.front();
+    const std::string name = generate::FirstFree(value.substr(0, value.find(',')),
+                                                 [&](const std::string& n) { return taken.count(n) > 0; });
     taken.insert(name);
+    value = name == "-" ? "-," : name;
   }
 }
 
@@ -132,6 +137,12 @@ void SettleFileNames(std::vector<GenOutInfo>& out, bool userModelName) {
   for (const GenOutInfo& f : out) names.push_back(f.FileName);
   names = generate::OutputFileNames(std::move(names), userModelName ? 1 : 0);
   for (size_t i = 0; i < out.size(); ++i) out[i].FileName = std::move(names[i]);
+}
+
+// The warning for an ORM tag setting of `table`.`column` left out.
+std::string LeftOutWarning(const std::string& table, const std::string& column, const std::string& setting) {
+  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting +
+         "\" left out, as not every gorm v2 release reads it as written";
 }
 
 }  // namespace
@@ -164,6 +175,7 @@ genstruct::GenPackage Model_::GetPackage() {
 
 void Model_::buildPackage() {
   if (!pkg) {
+    warnings_.clear();
     auto built = std::make_shared<genstruct::GenPackage>();
     built->SetPackage(info.PackageName);
     built->Structs.reserve(info.TabList.size());
@@ -173,7 +185,7 @@ void Model_::buildPackage() {
       st.SetTableName(tab.Name);
       st.SetStructName(tn.Struct);
       st.SetNotes(tab.Notes);
-      st.Em = genTableElement(tab.Em, tn);
+      st.Em = genTableElement(tab, tn);
       st.SetCreatTableStr(tab.SQLBuildStr);
       built->AddStruct(std::move(st));
     }
@@ -186,10 +198,25 @@ const Names& Model_::names() const {
   return *names_;
 }
 
+// A one-row relation: where its name lies in Names (table, column, key) and
+// the table it refers to.
+struct Model_::OneRow {
+  size_t table, column, key, target;
+};
+
 Names Model_::buildNames() const {
+  Names names;
+  names.Tables.resize(info.TabList.size());
+  nameRecordTypes(names);
+  std::vector<OneRow> oneRow;
+  for (size_t t = 0; t < info.TabList.size(); ++t) nameFields(t, names, oneRow);
+  markRings(names, oneRow);
+  return names;
+}
+
+void Model_::nameRecordTypes(Names& names) const {
   const bool tableName = config::GetIsTableName();
   const bool outFunc = config::GetIsOutFunc();
-  const bool foreignKey = config::GetIsForeignKey();
 
   // Package block: the import names of every file (a declaration may not
   // share a name with an import of any file of the package), the base file's
@@ -211,8 +238,6 @@ Names Model_::buildNames() const {
     return out;
   };
 
-  Names names;
-  names.Tables.resize(info.TabList.size());
   for (size_t t = 0; t < info.TabList.size(); ++t) {
     const std::string s = generate::FirstFree(GoName(info.TabList[t].Name), [&](const std::string& c) {
       for (const std::string& d : declared(c)) {
@@ -223,140 +248,149 @@ Names Model_::buildNames() const {
     for (std::string& d : declared(s)) pkgTaken.insert(std::move(d));
     names.Tables[t].Struct = s;
   }
+}
 
-  // Fields of each record type: the column fields first, so that a column
-  // keeps its name against a relation, then the relation fields. `oneRow`
-  // collects the one-row relations: the record type holds their target by
-  // value.
-  struct OneRow {
-    size_t table, column, key, target;
-  };
-  std::vector<OneRow> oneRow;
-  for (size_t t = 0; t < info.TabList.size(); ++t) {
-    const TabInfo& tab = info.TabList[t];
-    TableNames& tn = names.Tables[t];
-    std::unordered_set<std::string> taken;
-    if (tableName) taken.insert("TableName");
-    for (const ColumnsInfo& col : tab.Em) {
-      if (!IsBaseModel(col)) continue;
-      for (std::string_view n : kBaseModelFields) taken.emplace(n);
+void Model_::nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) const {
+  // The column fields first, so that a column keeps its name against a
+  // relation, then the relation fields.
+  const TabInfo& tab = info.TabList[t];
+  TableNames& tn = names.Tables[t];
+  std::unordered_set<std::string> taken;
+  if (config::GetIsTableName()) taken.insert("TableName");
+  for (const ColumnsInfo& col : tab.Em) {
+    if (!IsBaseModel(col)) continue;
+    for (std::string_view n : kBaseModelFields) taken.emplace(n);
+  }
+  const auto isTaken = [&](const std::string& c) { return taken.count(c) > 0; };
+  tn.Fields.reserve(tab.Em.size());
+  for (const ColumnsInfo& col : tab.Em) {
+    if (IsBaseModel(col)) {
+      tn.Fields.emplace_back();
+      continue;
     }
-    const auto isTaken = [&](const std::string& c) { return taken.count(c) > 0; };
-    tn.Fields.reserve(tab.Em.size());
-    for (const ColumnsInfo& col : tab.Em) {
-      if (IsBaseModel(col)) {
-        tn.Fields.emplace_back();
-        continue;
-      }
-      tn.Fields.push_back(generate::FirstFree(GoName(col.Name), isTaken));
-      taken.insert(tn.Fields.back());
-    }
-    tn.Relations.resize(tab.Em.size());
-    if (!foreignKey) continue;
-    for (size_t c = 0; c < tab.Em.size(); ++c) {
-      for (const ForeignKey& fk : tab.Em[c].ForeignKeyList) {
-        const size_t key = tn.Relations[c].size();
-        RelationName& rel = tn.Relations[c].emplace_back();
-        const ColumnsKeyMulti target = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
-        if (!target.isFind) continue;
-        // A list relation's field is the name and "List"; "_" goes onto the
-        // name, so the field stays the name and "List".
-        const std::string suffix = target.isMulti ? "List" : "";
-        rel.Field = generate::FirstFree(GoName(fk.TableName),
-                                        [&](const std::string& n) { return taken.count(n + suffix) > 0; });
-        taken.insert(rel.Field + suffix);
-        const size_t to = findTable(fk.TableName);
-        rel.Struct = names.Tables[to].Struct;
-        if (!target.isMulti) oneRow.push_back(OneRow{t, c, key, to});
-      }
+    tn.Fields.push_back(generate::FirstFree(GoName(col.Name), isTaken));
+    taken.insert(tn.Fields.back());
+  }
+  tn.Relations.resize(tab.Em.size());
+  if (!config::GetIsForeignKey()) return;
+  for (size_t c = 0; c < tab.Em.size(); ++c) {
+    for (const ForeignKey& fk : tab.Em[c].ForeignKeyList) {
+      const size_t key = tn.Relations[c].size();
+      RelationName& rel = tn.Relations[c].emplace_back();
+      const ColumnsKeyMulti target = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+      if (!target.isFind) continue;
+      // A list relation's field is the name and "List"; "_" goes onto the
+      // name, so the field stays the name and "List".
+      const std::string suffix = target.isMulti ? "List" : "";
+      rel.Field = generate::FirstFree(GoName(fk.TableName),
+                                      [&](const std::string& n) { return taken.count(n + suffix) > 0; });
+      taken.insert(rel.Field + suffix);
+      const size_t to = findTable(fk.TableName);
+      rel.Struct = names.Tables[to].Struct;
+      if (!target.isMulti) oneRow.push_back(OneRow{t, c, key, to});
     }
   }
+}
 
+void Model_::markRings(Names& names, const std::vector<OneRow>& oneRow) {
   // A record type that would hold itself by value, directly or through other
   // record types, does not compile: every one-row relation between two tables
   // of one strongly connected component (a self-reference included) lies on
   // such a ring and holds a pointer. All other relations stay values.
-  std::vector<std::vector<size_t>> holds(info.TabList.size());
+  std::vector<std::vector<size_t>> holds(names.Tables.size());
   for (const OneRow& r : oneRow) holds[r.table].push_back(r.target);
   const std::vector<size_t> component = StrongComponents(holds);
   for (const OneRow& r : oneRow) {
     names.Tables[r.table].Relations[r.column][r.key].Pointer = component[r.table] == component[r.target];
   }
-  return names;
 }
 
-std::vector<genstruct::GenElement> Model_::genTableElement(const std::vector<ColumnsInfo>& cols,
-                                                           const TableNames& names) {
+std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, const TableNames& names) {
   const std::string dbTag = config::GetDBTag();
   const std::string urlTag = config::GetURLTag();
-  const bool simple = config::GetSimple();
   const bool webTag = config::GetIsWEBTag();
   const bool pkHidden = config::GetIsWebTagPkHidden();
   const int64_t webTagType = config::GetWebTagType();
   const bool foreignKey = config::GetIsForeignKey();
 
   std::vector<genstruct::GenElement> el;
-  el.reserve(cols.size());
-  for (size_t i = 0; i < cols.size(); ++i) {
-    const ColumnsInfo& col = cols[i];
+  el.reserve(tab.Em.size());
+  for (size_t i = 0; i < tab.Em.size(); ++i) {
+    const ColumnsInfo& col = tab.Em[i];
     genstruct::GenElement e;
-    bool isPK = false;
+    e.ColumnName = col.Name;
     if (IsBaseModel(col)) {
       // The embedded base model: no name, no tag, no comment.
-      e.ColumnName = col.Name;
       e.SetType(col.Type);
     } else {
       e.SetName(names.Fields[i]);
       e.SetNotes(col.Notes);
       e.SetType(getTypeName(col.Type, col.IsNull));
-      for (const KList& k : col.Index) {
-        switch (k.Key) {
-          case ColumnsKeyPrimary:
-            isPK = true;
-            e.AddTag(dbTag, "primaryKey");
-            break;
-          case ColumnsKeyUnique:
-            e.AddTag(dbTag, "unique");
-            break;
-          case ColumnsKeyIndex: {
-            std::string v = k.KeyName.empty() ? "index" : "index:" + generate::OrmTagValue(k.KeyName);
-            if (k.KeyType == "FULLTEXT") v += ",class:FULLTEXT";
-            e.AddTag(dbTag, v);
-            break;
-          }
-          case ColumnsKeyUniqueIndex:
-            e.AddTag(dbTag, k.KeyName.empty() ? "uniqueIndex" : "uniqueIndex:" + generate::OrmTagValue(k.KeyName));
-            break;
-          default:
-            break;
-        }
-      }
-      e.ColumnName = col.Name;
-      if (!col.Name.empty()) {
-        if (!simple) {
-          e.AddTag(dbTag, "column:" + generate::OrmTagValue(col.Name));
-          e.AddTag(dbTag, "type:" + generate::OrmTagValue(col.Type));
-          if (!col.IsNull) e.AddTag(dbTag, "not null");
-        }
-        if (!col.Tavik.empty()) e.AddTag(dbTag, col.Tavik);
-        if (webTag) {
-          e.AddTag(urlTag, isPK && pkHidden ? std::string("-") : WebName(col.Name, webTagType));
-        }
+      for (std::string& setting : columnOrmSettings(tab.Name, col)) e.AddTag(dbTag, std::move(setting));
+      if (webTag && !col.Name.empty()) {
+        bool isPK = false;
+        for (const KList& k : col.Index) isPK = isPK || k.Key == ColumnsKeyPrimary;
+        e.AddTag(urlTag, isPK && pkHidden ? std::string("-") : WebName(col.Name, webTagType));
       }
     }
     el.push_back(std::move(e));
     if (foreignKey && !col.ForeignKeyList.empty()) {
-      for (genstruct::GenElement& rel : genForeignKey(col, names.Relations[i])) el.push_back(std::move(rel));
+      for (genstruct::GenElement& rel : genForeignKey(tab.Name, col, names.Relations[i])) el.push_back(std::move(rel));
     }
-  }
-  for (genstruct::GenElement& e : el) {
-    if (auto it = e.Tags.find(dbTag); it != e.Tags.end()) it->second = generate::OrmTagOrder(std::move(it->second));
   }
   if (webTag) DistinctWebNames(el, urlTag);
   return el;
 }
 
-std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col,
+std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col) {
+  std::vector<std::string> out;
+  const auto add = [&](std::string setting, bool carried) {
+    if (carried && generate::OrmTagCarries(setting)) {
+      out.push_back(std::move(setting));
+    } else {
+      warnings_.push_back(LeftOutWarning(table, col.Name, setting));
+    }
+  };
+  for (const KList& k : col.Index) {
+    const bool named = !k.KeyName.empty();
+    const bool carried = generate::OrmIndexNameCarried(k.KeyName);
+    switch (k.Key) {
+      case ColumnsKeyPrimary:
+        add("primaryKey", true);
+        break;
+      case ColumnsKeyUnique:
+        add("unique", true);
+        break;
+      case ColumnsKeyIndex:
+        add((named ? "index:" + generate::OrmTagValue(k.KeyName) : "index") +
+                (k.KeyType == "FULLTEXT" ? ",class:FULLTEXT" : ""),
+            carried);
+        break;
+      case ColumnsKeyUniqueIndex:
+        add(named ? "uniqueIndex:" + generate::OrmTagValue(k.KeyName) : "uniqueIndex", carried);
+        break;
+      default:
+        break;
+    }
+  }
+  if (col.Name.empty()) return out;
+  if (!config::GetSimple()) {
+    // Left out, the column setting would have the ORM read the column that
+    // its naming rule makes of the field name: another column.
+    std::string column = "column:" + generate::OrmTagValue(col.Name);
+    if (!generate::OrmTagCarries(column)) {
+      fatal::Stop("table \"" + table + "\" column \"" + col.Name +
+                  "\": no gorm tag can carry a column name that ends in \"\\\"");
+    }
+    out.push_back(std::move(column));
+    add("type:" + generate::OrmTagValue(col.Type), true);
+    if (!col.IsNull) out.emplace_back("not null");
+  }
+  if (!col.Tavik.empty()) add(col.Tavik, true);
+  return out;
+}
+
+std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& table, const ColumnsInfo& col,
                                                          const std::vector<RelationName>& relations) {
   const std::string dbTag = config::GetDBTag();
   const std::string urlTag = config::GetURLTag();
@@ -370,8 +404,8 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col,
     if (!isFind) continue;
     genstruct::GenElement e;
     e.SetNotes(notes);
-    // The type is the record type of the table the key resolved to (found
-    // ignoring case), so it names a declared type.
+    // The type is the record type of the table the key resolved to, so it
+    // names a declared type.
     const RelationName& rel = relations.at(i);
     if (isMulti) {
       e.SetName(rel.Field + "List");
@@ -380,11 +414,18 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col,
       e.SetName(rel.Field);
       e.SetType(rel.Pointer ? "*" + rel.Struct : rel.Struct);
     }
-    e.AddTag(dbTag, "joinForeignKey:" + generate::OrmTagValue(col.Name));
-    e.AddTag(dbTag, "foreignKey:" + generate::OrmTagValue(fk.ColumnName));
+    for (const std::string* key : {&col.Name, &fk.ColumnName}) {
+      const std::string setting = (key == &col.Name ? "joinForeignKey:" : "foreignKey:") + generate::OrmTagValue(*key);
+      if (generate::OrmKeyNameCarried(*key) && generate::OrmTagCarries(setting)) {
+        e.AddTag(dbTag, setting);
+      } else {
+        warnings_.push_back(LeftOutWarning(table, col.Name, setting));
+      }
+    }
     if (webTag) {
-      e.AddTag(urlTag, webTagType != 0 ? namecase::UnMarshal(fk.TableName) + "_list"
-                                       : namecase::UnSmallMarshal(namecase::Marshal(fk.TableName)) + "List");
+      e.AddTag(urlTag, generate::WebTagName(webTagType != 0
+                                                ? namecase::UnMarshal(fk.TableName) + "_list"
+                                                : namecase::UnSmallMarshal(namecase::Marshal(fk.TableName)) + "List"));
     }
     el.push_back(std::move(e));
   }
@@ -392,6 +433,7 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const ColumnsInfo& col,
 }
 
 struct Model_::TableIndex {
+  std::unordered_map<std::string, size_t> exact;  // name -> first table with it
   std::unordered_map<std::string, size_t> ascii;  // ASCII name, lower-cased -> first table with it
   std::vector<size_t> other;                      // tables whose names are not ASCII, in order
 };
@@ -401,10 +443,11 @@ const Model_::TableIndex& Model_::tableIndex() const {
     auto idx = std::make_shared<TableIndex>();
     for (size_t i = 0; i < info.TabList.size(); ++i) {
       const std::string& name = info.TabList[i].Name;
+      idx->exact.emplace(name, i);  // keeps the first
       if (IsASCII(name)) {
         std::string key = name;
         for (char& c : key) c = LowerASCII(c);
-        idx->ascii.emplace(std::move(key), i);  // keeps the first
+        idx->ascii.emplace(std::move(key), i);
       } else {
         idx->other.push_back(i);
       }
@@ -415,12 +458,15 @@ const Model_::TableIndex& Model_::tableIndex() const {
 }
 
 size_t Model_::findTable(const std::string& tableName) const {
-  // The first table, in table-list order, whose name equals tableName
-  // ignoring case. A non-ASCII name can fold onto an ASCII one (the Kelvin
-  // sign onto k), so those are checked by folding, in order.
+  // A foreign key names its table exactly: tables whose names differ only in
+  // case (MySQL keeps them apart) are told apart by that name.
+  const TableIndex& idx = tableIndex();
+  if (auto it = idx.exact.find(tableName); it != idx.exact.end()) return it->second;
+  // Otherwise the first table, in table-list order, whose name equals
+  // tableName ignoring case. A non-ASCII name can fold onto an ASCII one (the
+  // Kelvin sign onto k), so those are checked by folding, in order.
   size_t found = info.TabList.size();
   if (IsASCII(tableName)) {
-    const TableIndex& idx = tableIndex();
     std::string key = tableName;
     for (char& c : key) c = LowerASCII(c);
     if (auto it = idx.ascii.find(key); it != idx.ascii.end()) found = it->second;

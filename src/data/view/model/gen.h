@@ -22,7 +22,8 @@ struct ColumnsKeyMulti {
 // The Go names that the generated package declares from the schema. One
 // package holds the model file and the data-access files, so both take every
 // name from here and always agree. A name that is ordinary and meets nothing
-// is the name-case conversion's (through GoIdent); one that meets a name
+// is the name-case conversion's (through GoExportedIdent: every declared
+// record type and field is exported); one that meets a name
 // declared before it gets "_" appended until it is free: tables in table
 // order, then per table its column fields in column order, then its relation
 // fields. The fixed declarations (base file, TableName method, the embedded
@@ -61,9 +62,10 @@ class Model_ {
   // A copy of the model file's package, building and caching it on first use.
   genstruct::GenPackage GetPackage();
 
-  // Whether a relation to `tableName`.`col` is "many" (table and column
-  // names compared ignoring case; the first matching table only), whether
-  // it was found, and that table's comment.
+  // Whether a relation to `tableName`.`col` is "many", whether it was found,
+  // and that table's comment. The table is the one of that exact name, else
+  // the first whose name equals it ignoring case; only that table is
+  // searched, its columns compared ignoring case.
   ColumnsKeyMulti getColumnsKeyMulti(const std::string& tableName, const std::string& col) const;
 
   // The data-access files: "gen.base.go", then one file per table in table
@@ -72,6 +74,10 @@ class Model_ {
 
   // The schema record this model was made from.
   const DBInfo& Info() const { return info; }
+
+  // The warnings of the last build of the package: one line per ORM tag
+  // setting left out, naming table and column.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // The Go names of this run, made on first use from the schema and the
   // settings is_table_name, is_out_func and is_foreign_key; generate()
@@ -87,27 +93,47 @@ class Model_ {
   std::string generate();
   // A table's columns to its fields (relation fields right after their
   // column), named by `names`.
-  std::vector<genstruct::GenElement> genTableElement(const std::vector<ColumnsInfo>& cols, const TableNames& names);
-  // The relation fields of one column's foreign keys, named by `relations`.
-  std::vector<genstruct::GenElement> genForeignKey(const ColumnsInfo& col, const std::vector<RelationName>& relations);
-  // The naming pass behind names().
+  std::vector<genstruct::GenElement> genTableElement(const TabInfo& tab, const TableNames& names);
+  // The ORM tag settings of one column of `table`: its keys, then (unless
+  // simple) column, type and not null, then its comment tag. A setting that
+  // not every gorm v2 release reads back as written is left out with a
+  // warning; a column name that no tag can carry is a fatal stop.
+  std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col);
+  // The relation fields of one column's foreign keys, named by `relations`;
+  // a key setting that cannot be carried is left out with a warning.
+  std::vector<genstruct::GenElement> genForeignKey(const std::string& table, const ColumnsInfo& col,
+                                                   const std::vector<RelationName>& relations);
+  // The naming pass behind names(): record types, then the fields of each
+  // table, then the pointers on rings.
   Names buildNames() const;
-  // Index of the first table whose name equals `tableName` ignoring case;
-  // the size of the table list when there is none.
+  struct OneRow;
+  // The record type of every table, in table order, each free of every name
+  // of the package block claimed before it.
+  void nameRecordTypes(Names& names) const;
+  // The fields of table `t`: its column fields, then its relation fields;
+  // appends its one-row relations to `oneRow`.
+  void nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) const;
+  // Makes pointers of the one-row relations that lie on a ring of them.
+  static void markRings(Names& names, const std::vector<OneRow>& oneRow);
+  // Index of the first table named exactly `tableName`, else of the first
+  // whose name equals it ignoring case; the size of the table list when
+  // there is none.
   size_t findTable(const std::string& tableName) const;
 
-  // Index of the table list for name lookups ignoring case, built on first
-  // use; keeps relation lookups linear in the size of the schema.
+  // Index of the table list for name lookups, exact and ignoring case, built
+  // on first use; keeps relation lookups linear in the size of the schema.
   struct TableIndex;
   const TableIndex& tableIndex() const;
 
   DBInfo info;
   std::shared_ptr<genstruct::GenPackage> pkg;  // the cache; null until built
+  std::vector<std::string> warnings_;          // of the last build of the package
   mutable std::shared_ptr<const TableIndex> index_;
   mutable std::shared_ptr<const Names> names_;  // null until made
 };
 
-// What Generate returns: the output files (model file first) and the model.
+// What Generate returns: the output files (model file first) and the model,
+// whose Warnings() the caller reports.
 struct GenerateResult {
   std::vector<GenOutInfo> out;
   Model_ m;
@@ -117,7 +143,8 @@ struct GenerateResult {
 // with is_out_func on, appends generateFunc's files. Every file name but a
 // configured out_file_name then goes through generate::OutputFileNames, so
 // the plain run and the interface write the same, safe names. A column type
-// that no mapping matches is a fatal stop before anything is returned.
+// that no mapping matches, or a column name that no ORM tag can carry, is a
+// fatal stop before anything is returned.
 GenerateResult Generate(DBInfo info);
 
 }  // namespace mg::model

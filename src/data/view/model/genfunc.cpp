@@ -46,7 +46,7 @@ std::string QuoteIdent(std::string_view name) {
 }
 
 // The Go name of a database name (record type, field, relation field).
-std::string GoName(const std::string& name) { return generate::GoIdent(namecase::Marshal(name)); }
+std::string GoName(const std::string& name) { return generate::GoExportedIdent(namecase::Marshal(name)); }
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
   for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
@@ -81,6 +81,74 @@ std::vector<std::string> KeyParams(const FList& key, const std::unordered_set<st
   }
   return out;
 }
+
+// The option and lookup functions of every column: With{F}, then GetFrom{F}
+// and GetBatchFrom{F}.
+struct ColumnFuncs {
+  std::string with, from;
+};
+
+ColumnFuncs GenColumnFuncs(const funDef& def, const std::unordered_set<std::string>& hidden,
+                           const std::string& preloadOne, const std::string& preloadMany) {
+  const std::string& S = def.StructName;
+  ColumnFuncs out;
+  for (const EmInfo& em : def.Em) {
+    // The batch function's parameter is this name and "s".
+    const std::string param = generate::FirstFree(
+        CapLowercase(em.ColStructName), [&](const std::string& n) { return hidden.count(n) || hidden.count(n + "s"); });
+    generate::Vars vars = {
+        {"struct", S},
+        {"field", em.ColStructName},
+        {"col", fixNotes(em.ColName)},
+        {"notes", em.Notes},
+        {"param", param},
+        {"type", em.Type},
+    };
+    generate::Vars with = vars;
+    with["col_literal"] = generate::GoQuote(em.ColName);
+    out.with += generate::Fill("gen_logic", genfunc::kGenLogicWith, with);
+    vars.insert({
+        {"from_results", em.IsMulti ? "results []*" + S : "result " + S},
+        {"from_target", em.IsMulti ? "results" : "result"},
+        {"from_preload", em.IsMulti ? preloadMany : preloadOne},
+        {"eq_literal", generate::GoQuote(QuoteIdent(em.ColName) + " = ?")},
+        {"in_literal", generate::GoQuote(QuoteIdent(em.ColName) + " IN (?)")},
+        {"preload_many", preloadMany},
+    });
+    out.from += generate::Fill("gen_logic", genfunc::kGenLogicFrom, vars);
+  }
+  return out;
+}
+
+// The fetch functions of one manager. They are methods of one type: the
+// first key keeps its name, a later one meeting it gets "_" appended.
+struct FetchFuncs {
+  const std::string& S;
+  const std::unordered_set<std::string>& hidden;  // names the parameters step aside for
+  std::unordered_set<std::string> names;          // fetch function names given so far
+
+  // The functions of `keys` from `text`, whose relation-loading variable
+  // `preloadVar` gets `preload`.
+  std::string Gen(const std::vector<FList>& keys, std::string_view text, const char* preloadVar,
+                  const std::string& preload) {
+    std::string out;
+    for (const FList& key : keys) {
+      const std::string name =
+          generate::FirstFree(GenFListIndex(key, 1), [&](const std::string& n) { return names.count(n) > 0; });
+      names.insert(name);
+      out += generate::Fill("gen_logic", text,
+                            {
+                                {"struct", S},
+                                {"name", name},
+                                {"params", GenFListIndex(key, 2, hidden)},
+                                {"cond_literal", generate::GoQuote(GenFListIndex(key, 3))},
+                                {"args", GenFListIndex(key, 4, hidden)},
+                                {preloadVar, preload},
+                            });
+    }
+    return out;
+  }
+};
 
 }  // namespace
 
@@ -187,17 +255,20 @@ std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
   const std::string row = multi ? "results[i]" : "result";
   for (const PreloadInfo& p : list) {
     const std::string field = row + "." + (p.IsMulti ? p.ForeignkeyStructName + "List" : p.ForeignkeyStructName);
-    const bool pointer = !p.PointerType.empty();
-    loads += generate::Fill("gen_preload", genfunc::kGenPreloadLoad,
-                            {
-                                {"table_literal", generate::GoQuote(p.ForeignkeyTableName)},
-                                {"cond_literal", generate::GoQuote(QuoteIdent(p.ForeignkeyCol) + " = ?")},
-                                {"row", row},
-                                {"own_field", p.ColStructName},
-                                {"fresh", pointer ? "\t\t" + field + " = &" + p.PointerType + "{}\n" : ""},
-                                {"dest", pointer ? field : "&" + field},
-                                {"notes", p.Notes},
-                            });
+    generate::Vars vars = {
+        {"table_literal", generate::GoQuote(p.ForeignkeyTableName)},
+        {"cond_literal", generate::GoQuote(QuoteIdent(p.ForeignkeyCol) + " = ?")},
+        {"row", row},
+        {"own_field", p.ColStructName},
+        {"field", field},
+        {"check", generate::Fill("gen_preload", genfunc::kGenPreloadCheck, {{"notes", p.Notes}})},
+    };
+    if (p.PointerType.empty()) {
+      loads += generate::Fill("gen_preload", genfunc::kGenPreloadLoad, vars);
+    } else {
+      vars["type"] = p.PointerType;
+      loads += generate::Fill("gen_preload", genfunc::kGenPreloadLoadPointer, vars);
+    }
   }
   return generate::Fill("gen_preload", genfunc::GetGenPreloadTemp(multi), {{"loads", loads}});
 }
@@ -278,72 +349,17 @@ std::string genLogicText(const funDef& def) {
   const std::string preloadOne = GenPreloadList(def.PreloadList, false);
   const std::string preloadMany = GenPreloadList(def.PreloadList, true);
 
-  // The relation-loading code names the record types of pointer relations
-  // (their fresh values); a parameter of the same name would hide the type.
+  // The relation-loading code names the record types of pointer relations;
+  // a parameter of the same name would hide the type.
   std::unordered_set<std::string> hidden;
   for (const PreloadInfo& p : def.PreloadList) {
     if (!p.PointerType.empty()) hidden.insert(p.PointerType);
   }
 
-  std::string withFuncs, fromFuncs;
-  for (const EmInfo& em : def.Em) {
-    // The batch function's parameter is this name and "s".
-    const std::string param = generate::FirstFree(
-        CapLowercase(em.ColStructName), [&](const std::string& n) { return hidden.count(n) || hidden.count(n + "s"); });
-    const std::string col = fixNotes(em.ColName);
-    withFuncs += generate::Fill("gen_logic", genfunc::kGenLogicWith,
-                                {
-                                    {"struct", S},
-                                    {"field", em.ColStructName},
-                                    {"col", col},
-                                    {"notes", em.Notes},
-                                    {"param", param},
-                                    {"type", em.Type},
-                                    {"col_literal", generate::GoQuote(em.ColName)},
-                                });
-    fromFuncs += generate::Fill("gen_logic", genfunc::kGenLogicFrom,
-                                {
-                                    {"struct", S},
-                                    {"field", em.ColStructName},
-                                    {"col", col},
-                                    {"notes", em.Notes},
-                                    {"param", param},
-                                    {"type", em.Type},
-                                    {"from_results", em.IsMulti ? "results []*" + S : "result " + S},
-                                    {"from_target", em.IsMulti ? "results" : "result"},
-                                    {"from_preload", em.IsMulti ? preloadMany : preloadOne},
-                                    {"eq_literal", generate::GoQuote(QuoteIdent(em.ColName) + " = ?")},
-                                    {"in_literal", generate::GoQuote(QuoteIdent(em.ColName) + " IN (?)")},
-                                    {"preload_many", preloadMany},
-                                });
-  }
-
-  // Fetch function names are methods of one manager: the first key keeps
-  // its name, a later one meeting it gets "_" appended.
-  std::unordered_set<std::string> fetchNames;
-  auto fetchFuncs = [&](const std::vector<FList>& keys, std::string_view text, const std::string& preload,
-                        const char* preloadVar) {
-    std::string out;
-    for (const FList& key : keys) {
-      const std::string name = generate::FirstFree(GenFListIndex(key, 1), [&](const std::string& n) {
-        return fetchNames.count(n) > 0;
-      });
-      fetchNames.insert(name);
-      out += generate::Fill("gen_logic", text,
-                            {
-                                {"struct", S},
-                                {"name", name},
-                                {"params", GenFListIndex(key, 2, hidden)},
-                                {"cond_literal", generate::GoQuote(GenFListIndex(key, 3))},
-                                {"args", GenFListIndex(key, 4, hidden)},
-                                {preloadVar, preload},
-                            });
-    }
-    return out;
-  };
-
-  const std::string primaryFuncs = fetchFuncs(def.Primay, genfunc::kGenLogicFetchOne, preloadOne, "preload_one");
-  const std::string indexFuncs = fetchFuncs(def.Index, genfunc::kGenLogicFetchMany, preloadMany, "preload_many");
+  const ColumnFuncs columns = GenColumnFuncs(def, hidden, preloadOne, preloadMany);
+  FetchFuncs fetch{S, hidden, {}};
+  const std::string primaryFuncs = fetch.Gen(def.Primay, genfunc::kGenLogicFetchOne, "preload_one", preloadOne);
+  const std::string indexFuncs = fetch.Gen(def.Index, genfunc::kGenLogicFetchMany, "preload_many", preloadMany);
   return generate::Fill(
       "gen_logic", genfunc::kGenLogic,
       {
@@ -352,8 +368,8 @@ std::string genLogicText(const funDef& def) {
           {"mgr_need_init", generate::GoQuote(S + "Mgr need init by db")},
           {"preload_one", preloadOne},
           {"preload_many", preloadMany},
-          {"with_funcs", withFuncs},
-          {"from_funcs", fromFuncs},
+          {"with_funcs", columns.with},
+          {"from_funcs", columns.from},
           {"primary_funcs", primaryFuncs},
           {"index_funcs", indexFuncs},
       });

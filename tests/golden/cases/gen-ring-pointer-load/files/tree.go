@@ -1,0 +1,13 @@
+package	model	
+// Kind [...]		
+type	Kind	struct {		
+ID	int	`gorm:"primaryKey;column:id;type:int(11);not null"`			
+}		
+// Node [...]		
+type	Node	struct {		
+ID	int	`gorm:"primaryKey;column:id;type:int(11);not null"`			
+ParentID	*int	`gorm:"column:parent_id;type:int(11)"`			
+Node	*Node	`gorm:"joinForeignKey:parent_id;foreignKey:id"`			
+KindID	int	`gorm:"column:kind_id;type:int(11);not null"`			
+Kind	Kind	`gorm:"joinForeignKey:kind_id;foreignKey:id"`			
+}		
