@@ -134,7 +134,15 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
                "' 2>errpipe; rc=$?; wait; echo \"EXIT=$rc\"; sleep 600");
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
-    const std::string before = errText();  // the start-up lines, written before the interface opened
+    // The start-up lines were written before the interface opened; tee may
+    // still be copying them into the file, so wait until it holds them all.
+    std::string before = errText();
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::string now = errText();
+      if (now == before && before.find("using database info:") != std::string::npos) break;
+      before = now;
+    }
     const std::string title = t.Row(0);
 
     if (c.copy) {
