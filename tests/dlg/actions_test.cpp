@@ -5,12 +5,15 @@
 // xdg-open.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "buildinfo.h"
 #include "data/view/model/gen.h"
 #include "data/view/model/gensqlite/gensqlite.h"
 #include "dlg/dlg_fixture.h"
+#include "support/mariadb.h"
 
 namespace mg::dlg::testing {
 namespace {
@@ -147,6 +150,38 @@ TEST_F(DialogActions, FailedReadWritesNothingAndKeepsTheLastList) {
     EXPECT_EQ(Current(), "run");
   }
   EXPECT_FALSE(fs::exists(dir + "/shop_tset.db"));
+}
+
+// A tag setting that the generator leaves out (a default of one backslash,
+// read from the real test server) is named in the output panel before the
+// run's files, and the run goes on.
+TEST_F(DialogActions, TagSettingsLeftOutAreNamedInThePanel) {
+  testsupport::ServerDatabase server;
+  server.env = testsupport::ServerSettings();
+  ASSERT_FALSE(server.env.empty()) << "MG_MARIADB_DIR is not set";
+  const std::string db = "mg_dlg_warn_" + std::to_string(getpid());
+  const testsupport::ProcResult created =
+      server.Create(db, "CREATE TABLE note (id int PRIMARY KEY, path varchar(8) NOT NULL DEFAULT '\\\\');", dir);
+  ASSERT_EQ(created.status, 0) << created.err;
+  config::Raw().DB = {.Host = server.env.at("MG_MYSQL_HOST"),
+                      .Port = std::stoll(server.env.at("MG_MYSQL_PORT")),
+                      .Username = server.env.at("MG_MYSQL_USER"),
+                      .Password = server.env.at("MG_MYSQL_PASSWORD"),
+                      .Database = db,
+                      .Type = 0};
+  config::Raw().IsOutFunc = false;  // the test's PATH keeps the client that drops the database
+  Open(120, 40);
+  ClickRun();
+  const std::string warning =
+      "table \"note\" column \"path\": tag setting \"default:\\\" left out, as not every gorm v2 release "
+      "reads it as written";
+  const std::string panel = Panel();
+  const size_t at = panel.find(warning);
+  ASSERT_NE(at, std::string::npos) << panel;
+  EXPECT_LT(at, panel.find(kBegin)) << panel;
+  EXPECT_THAT(panel, HasSubstr("ALL completed!!"));
+  EXPECT_THAT(ReadFile(out() + "/" + db + ".go"), HasSubstr("`gorm:\"column:path;type:varchar(8);not null\"`"));
+  EXPECT_THAT(listed(), ElementsAre("Note"));
 }
 
 TEST_F(DialogActions, EmptyOutputDirectoryBecomesModel) {
