@@ -14,6 +14,8 @@
 #include <optional>
 #include <string_view>
 
+#include "shared/tools/utf8.h"
+
 extern char** environ;
 
 namespace mg::driver {
@@ -109,7 +111,7 @@ std::string firstLine(int fd) {
   text = text.substr(0, text.find('\n'));
   if (text.size() > 120) {
     size_t cut = 120;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && utf8::IsContinuation(static_cast<unsigned char>(text[cut]))) --cut;
     text = text.substr(0, cut);
   }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.remove_suffix(1);

@@ -29,33 +29,34 @@ void AppendHex(std::string& out, unsigned char c) {
   out.push_back(kHex[c & 0xF]);
 }
 
-// Go's letters are Unicode category L and "_"; digits are category Nd.
-// RE2 carries the Unicode tables, so non-ASCII characters are classified
-// through it (names are short and the ASCII fast path covers nearly all).
-bool IsLetter(char32_t cp) {
-  if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_';
-  static const RE2 re("\\p{L}");
+// Whether a character is in the Unicode class matched by `re`. RE2 carries
+// the Unicode tables, so non-ASCII characters are classified through it
+// (names are short and the ASCII fast paths below cover nearly all); an
+// invalid character is encoded as U+FFFD, which is in none of these classes.
+bool InClass(char32_t cp, const RE2& re) {
   std::string ch;
   utf8::Append(ch, cp);
   return RE2::FullMatch(ch, re);
+}
+
+// Go's letters are Unicode category L and "_"; digits are category Nd.
+bool IsLetter(char32_t cp) {
+  if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_';
+  static const RE2 re("\\p{L}");
+  return InClass(cp, re);
 }
 
 bool IsDigit(char32_t cp) {
   if (cp < 0x80) return cp >= '0' && cp <= '9';
   static const RE2 re("\\p{Nd}");
-  std::string ch;
-  utf8::Append(ch, cp);
-  return RE2::FullMatch(ch, re);
+  return InClass(cp, re);
 }
 
 // Go's exported names begin with a character of Unicode category Lu.
 bool IsUpper(char32_t cp) {
   if (cp < 0x80) return cp >= 'A' && cp <= 'Z';
-  if (cp == kInvalid) return false;
   static const RE2 re("\\p{Lu}");
-  std::string ch;
-  utf8::Append(ch, cp);
-  return RE2::FullMatch(ch, re);
+  return InClass(cp, re);
 }
 
 // Unicode white space, as Go's strings.TrimSpace takes it off.

@@ -326,7 +326,7 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
       e.SetName(names.Fields[i]);
       e.SetNotes(col.Notes);
       e.SetType(getTypeName(col.Type, col.IsNull));
-      for (std::string& setting : columnOrmSettings(tab.Name, col)) e.AddTag(dbTag, std::move(setting));
+      for (std::string& setting : columnOrmSettings(tab.Name, col)) e.AddTag(dbTag, setting);
       if (webTag && !col.Name.empty()) {
         bool isPK = false;
         for (const KList& k : col.Index) isPK = isPK || k.Key == ColumnsKeyPrimary;
@@ -342,14 +342,17 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
   return el;
 }
 
+bool Model_::keepSetting(const std::string& table, const std::string& column, const std::string& setting,
+                         bool carried) {
+  if (carried && generate::OrmTagCarries(setting)) return true;
+  warnings_.push_back(LeftOutWarning(table, column, setting));
+  return false;
+}
+
 std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col) {
   std::vector<std::string> out;
   const auto add = [&](std::string setting, bool carried) {
-    if (carried && generate::OrmTagCarries(setting)) {
-      out.push_back(std::move(setting));
-    } else {
-      warnings_.push_back(LeftOutWarning(table, col.Name, setting));
-    }
+    if (keepSetting(table, col.Name, setting, carried)) out.push_back(std::move(setting));
   };
   for (const KList& k : col.Index) {
     const bool named = !k.KeyName.empty();
@@ -414,14 +417,12 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& tabl
       e.SetName(rel.Field);
       e.SetType(rel.Pointer ? "*" + rel.Struct : rel.Struct);
     }
-    for (const std::string* key : {&col.Name, &fk.ColumnName}) {
-      const std::string setting = (key == &col.Name ? "joinForeignKey:" : "foreignKey:") + generate::OrmTagValue(*key);
-      if (generate::OrmKeyNameCarried(*key) && generate::OrmTagCarries(setting)) {
-        e.AddTag(dbTag, setting);
-      } else {
-        warnings_.push_back(LeftOutWarning(table, col.Name, setting));
-      }
-    }
+    const auto addKey = [&](const char* name, const std::string& key) {
+      const std::string setting = name + generate::OrmTagValue(key);
+      if (keepSetting(table, col.Name, setting, generate::OrmKeyNameCarried(key))) e.AddTag(dbTag, setting);
+    };
+    addKey("joinForeignKey:", col.Name);
+    addKey("foreignKey:", fk.ColumnName);
     if (webTag) {
       e.AddTag(urlTag, generate::WebTagName(webTagType != 0
                                                 ? namecase::UnMarshal(fk.TableName) + "_list"

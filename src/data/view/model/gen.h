@@ -99,6 +99,10 @@ class Model_ {
   // not every gorm v2 release reads back as written is left out with a
   // warning; a column name that no tag can carry is a fatal stop.
   std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col);
+  // Whether a setting of `table`.`column` goes into its tag: `carried` (what
+  // the caller knows of the ORM's reading of its value) and no trailing "\";
+  // otherwise it is left out and a warning says so.
+  bool keepSetting(const std::string& table, const std::string& column, const std::string& setting, bool carried);
   // The relation fields of one column's foreign keys, named by `relations`;
   // a key setting that cannot be carried is left out with a warning.
   std::vector<genstruct::GenElement> genForeignKey(const std::string& table, const ColumnsInfo& col,

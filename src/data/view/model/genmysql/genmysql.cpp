@@ -189,7 +189,8 @@ bool mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     tab.Em = getTableElement(db, name);
     info.TabList.push_back(std::move(tab));
   }
-  model::SortTables(info.TabList);  return true;
+  model::SortTables(info.TabList);
+  return true;
 }
 
 std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table) {
