@@ -111,6 +111,11 @@ std::string GoIdent(std::string_view name) {
   return out;
 }
 
+std::string GoPackageName(std::string_view name) {
+  if (name == "_") return "X_";
+  return GoIdent(name);
+}
+
 std::string GoExportedIdent(std::string_view name) {
   std::string out = GoIdent(name);
   size_t len = 0;

@@ -2,7 +2,7 @@
 // Keeping names and values that come from the database from breaking a
 // generated Go file. Every generator (model file and data-access files) puts
 // database text into Go source only through these helpers:
-//   identifiers        -> GoIdent
+//   identifiers        -> GoIdent (the package name: GoPackageName)
 //   string literals    -> GoQuote (interpreted) or GoTagLiteral (struct tags;
 //                         each tag value inside is itself GoQuote'd, as
 //                         reflect.StructTag expects)
@@ -30,6 +30,11 @@ bool IsGoIdent(std::string_view name);
 // letter (a digit or such a "_") gets "X" in front; an empty name becomes
 // "X" and a keyword gets "_" appended.
 std::string GoIdent(std::string_view name);
+
+// `name` unchanged when it can stand in a package clause: a valid identifier
+// other than the blank "_". Otherwise GoIdent's rewrite, which makes "_"
+// "X_" (my-models -> my_models, 123models -> X123models, type -> type_).
+std::string GoPackageName(std::string_view name);
 
 // GoIdent, and "X" in front when its first character is not an upper-case
 // letter (a letter without case, as in Chinese, or a lower-case one outside
