@@ -68,8 +68,13 @@ std::string GoTagLiteral(std::string_view tag);
 // distinct. The caller records the result as taken.
 std::string FirstFree(std::string name, const std::function<bool(const std::string&)>& taken);
 
-// Text for a comment: NUL and byte-order marks dropped, each byte of invalid
-// UTF-8 replaced by U+FFFD. Line feeds and carriage returns are kept.
+// Text for a comment that drives no terminal and reorders no editor's view:
+// the control characters (C0 but tab, line feed and carriage return; DEL; C1)
+// written visibly as the console writes them, "\x" and two hex digits per
+// byte ("\x1b", "\xc2\x9b"); the bidirectional controls (utf8::
+// IsBidiControl) as "\u" and four hex digits ("\u202e"); byte-order marks
+// dropped; each byte of invalid UTF-8 replaced by U+FFFD. Tabs, line feeds
+// and carriage returns are kept.
 std::string GoCommentText(std::string_view s);
 
 // A value from the database as the value of one ORM tag setting. The ORM
