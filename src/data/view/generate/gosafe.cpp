@@ -76,6 +76,12 @@ bool IsSpace(char32_t cp) {
 // digits.
 constexpr std::string_view kWebNamePunct = "!#$%&()*+-./:;<=>?@[]^_{|}~ ";
 
+// The ASCII punctuation that the go command takes in the file names of a
+// module besides letters and digits. It refuses the rest: the path
+// separators "/", "\" and ":", the characters that a shell or Windows treats
+// specially (" ' * < > ? ` | ;) and the controls.
+constexpr std::string_view kFileNamePunct = "!#$%&()+,-.=@[]^_{}~ ";
+
 }  // namespace
 
 bool IsGoIdent(std::string_view name) {
@@ -234,11 +240,13 @@ std::string FileNamePart(std::string_view name) {
   size_t len = 0;
   for (size_t i = 0; i < name.size(); i += len) {
     const char32_t cp = Decode(name, i, len);
-    const char32_t c = cp == kInvalid ? static_cast<unsigned char>(name[i]) : cp;
-    if (utf8::IsControl(c) || c == '/' || c == '\\') {
-      out.push_back('_');
-    } else {
+    const bool kept =
+        cp < 0x80 ? IsLetter(cp) || IsDigit(cp) || kFileNamePunct.find(static_cast<char>(cp)) != std::string_view::npos
+                  : cp != kInvalid && IsLetter(cp);
+    if (kept) {
       out.append(name.substr(i, len));
+    } else {
+      out.push_back('_');
     }
   }
   return out;

@@ -103,11 +103,14 @@ bool OrmIndexNameCarried(std::string_view name);
 // and trims white space off each column.
 bool OrmKeyNameCarried(std::string_view name);
 
-// An output file name made from database names: path separators ("/", "\")
-// and control characters (C0, DEL, C1) become "_", so the file lands in the
-// output directory and its name cannot steer a terminal that lists it.
-// A lone byte 0x80-0x9F (not UTF-8) counts as C1, which it is to a terminal
-// with an 8-bit character set.
+// An output file name made from database names, with only the characters
+// that the go command takes in a file of a module (a module zip, a module
+// fetched as a dependency) and every system can check out: ASCII letters,
+// digits, blank and !#$%&()+,-.=@[]^_{}~, and non-ASCII letters (Unicode
+// category L). Every other character becomes "_": path separators, so the
+// file lands in the output directory; controls, so its name cannot steer a
+// terminal that lists it; combining marks and other non-letters. Each byte
+// of invalid UTF-8 becomes "_" too.
 std::string FileNamePart(std::string_view name);
 
 // GoCommentText, and every "*/" broken into "* /" so that the text cannot
