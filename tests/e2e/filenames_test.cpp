@@ -2,89 +2,31 @@
 // called: over real runs of the binary against real SQLite files and the test
 // MariaDB server, every file lands in the output folder under its own name,
 // and the real go tool takes each of them into the package on every system
-// and architecture it knows, then builds and vets the package.
-#include <re2/re2.h>
+// and architecture it knows, then builds and vets the package; names that a
+// module cannot hold are also proved gone by the go command fetching the
+// package as a module.
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "gen/support.h"
+#include "e2e/run.h"
 #include "support/files.h"
 #include "support/gotool.h"
-#include "support/mariadb.h"
 #include "support/process.h"
 
 namespace mg::e2e {
 namespace {
 namespace fs = std::filesystem;
-using testsupport::ListFiles;
-using testsupport::ProcResult;
 using testsupport::TempDir;
-using testsupport::WriteFile;
 
 std::string Repeat(const std::string& s, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) out += s;
   return out;
-}
-
-// Runs a copy of the binary in `work` with `config` as its config.yml; the
-// output folder is ./model. Returns what the run left in `work`, outside
-// the output folder, besides the binary and its configuration.
-std::vector<std::string> RunModelgen(const fs::path& work, const std::string& config) {
-  fs::copy_file(MG_MODELGEN_BIN, work / "modelgen");
-  WriteFile(work / "config.yml", config + "out_dir: ./model\nis_out_func: true\n");
-  const fs::path goCache = work.parent_path() / (work.filename().string() + "-gocache");
-  const ProcResult r = testsupport::Run(
-      {.argv = {(work / "modelgen").string()},
-       .env = std::map<std::string, std::string>{{"TERM", "dumb"}, {"LANG", "en_US.UTF-8"},
-                                                 {"PATH", std::getenv("PATH")}, {"HOME", goCache.string()},
-                                                 {"GOFLAGS", "-mod=mod"}, {"GOPROXY", "off"},
-                                                 {"GOCACHE", goCache.string()}},
-       .cwd = work,
-       .mergeOutput = true});
-  EXPECT_EQ(0, r.status) << r.out;
-  EXPECT_EQ(std::string::npos, r.out.find("such file")) << r.out;
-  EXPECT_EQ(std::string::npos, r.out.find("too long")) << r.out;
-  std::vector<std::string> elsewhere;
-  for (const std::string& f : ListFiles(work)) {
-    if (f != "modelgen" && f != "config.yml" && !f.starts_with("model/")) elsewhere.push_back(f);
-  }
-  return elsewhere;
-}
-
-// The files of the output folder match `want` one to one (each a regular
-// expression, in sorted order of the names), and the go tool takes them all
-// into the package on every platform, builds it and vets it.
-void ExpectWholePackage(const fs::path& dir, const std::vector<std::string>& want) {
-  const std::vector<std::string> files = ListFiles(dir);
-  ASSERT_EQ(want.size(), files.size()) << ::testing::PrintToString(files);
-  for (size_t i = 0; i < files.size(); ++i) {
-    EXPECT_TRUE(RE2::FullMatch(files[i], want[i])) << files[i] << " is not " << want[i];
-    EXPECT_LE(files[i].size(), 255u) << files[i];
-  }
-  const auto [built, buildOut] = gentest::GoCheck(dir.string());
-  EXPECT_EQ(0, built) << buildOut;
-  // Per platform: files in the package, left out, and tests.
-  const auto [listed, lines] = testsupport::Shell(
-      testsupport::GoShell(dir.string()) +
-      testsupport::GoListEveryPlatform("{{len .GoFiles}} {{len .IgnoredGoFiles}} {{len .TestGoFiles}}") +
-      " | sort | uniq -c");
-  ASSERT_EQ(0, listed) << lines;
-  EXPECT_TRUE(RE2::FullMatch(lines, " *[0-9]+ " + std::to_string(files.size()) + " 0 0\n")) << lines;
-}
-
-// Creates the SQLite file by running `sql` through the sqlite3 shell.
-void MakeSQLite(const fs::path& file, const std::string& sql) {
-  const ProcResult r = testsupport::Run({.argv = {"sqlite3", file.string()}, .input = sql});
-  ASSERT_EQ(0, r.status) << r.err;
 }
 
 std::string SQLiteTable(const std::string& name) {
@@ -119,32 +61,30 @@ TEST(FileNames, SQLiteDatabaseNamedForOneSystemBuildsEverywhere) {
   ExpectWholePackage(work / "model", {"app_windows_\\.gen\\.user\\.go", "app_windows_\\.go", "gen\\.base\\.go"});
 }
 
-// A MySQL database holding `schema`, read by a run in a fresh folder.
-struct ServerRun {
-  TempDir tmp{"mg-filenames"};
-  fs::path work = fs::path(tmp.path()) / "work";
-  testsupport::ServerDatabase mysql;
-  std::vector<std::string> elsewhere;
-
-  ServerRun(const std::string& db, const std::string& schema) {
-    mysql.env = testsupport::ServerSettings();
-    if (mysql.env.empty()) {
-      ADD_FAILURE() << "MG_MARIADB_DIR is not set";
-      return;
-    }
-    fs::create_directories(work);
-    const ProcResult created = mysql.Create(db, schema, work);
-    if (created.status != 0) {
-      ADD_FAILURE() << created.err;
-      return;
-    }
-    elsewhere = RunModelgen(work, "db_info:\n  host: " + mysql.env.at("MG_MYSQL_HOST") + "\n  port: " +
-                                      mysql.env.at("MG_MYSQL_PORT") + "\n  username: " +
-                                      mysql.env.at("MG_MYSQL_USER") + "\n  password: \"" +
-                                      mysql.env.at("MG_MYSQL_PASSWORD") + "\"\n  database: \"" + db +
-                                      "\"\n  type: 0\n");
+// Tables named with characters that the go command refuses in the files of a
+// module (shell and Windows specials, a combining mark, bytes that are no
+// UTF-8) in a database named like a Windows device: the package builds, and
+// the go command fetches it as a module, checking every file name.
+TEST(FileNames, SQLiteOddNamesMakeAModuleTheGoCommandFetches) {
+  TempDir tmp("mg-filenames");
+  const fs::path work = fs::path(tmp.path()) / "work";
+  fs::create_directories(work);
+  std::string sql;
+  for (const std::string t : {"it's", "star*x", "q\"\"uote", "semi;colon", "back`tick", "pipe|x", "lt<gt>", "qm?",
+                              "colon:x", "Cafe\u0301", "bad\xff\xfe", "员工"}) {
+    sql += SQLiteTable(t);
   }
-};
+  MakeSQLite(work / "aux.db", sql);
+  EXPECT_EQ(std::vector<std::string>{"aux.db"}, RunModelgen(work, "db_info:\n  host: ./aux.db\n  type: 1\n"));
+  ExpectWholePackage(work / "model",
+                     {"aux_\\.gen\\.Cafe_\\.go", "aux_\\.gen\\.back_tick\\.go", "aux_\\.gen\\.bad__\\.go",
+                      "aux_\\.gen\\.colon_x\\.go", "aux_\\.gen\\.it_s\\.go", "aux_\\.gen\\.lt_gt_\\.go",
+                      "aux_\\.gen\\.pipe_x\\.go", "aux_\\.gen\\.q_uote\\.go", "aux_\\.gen\\.qm_\\.go",
+                      "aux_\\.gen\\.semi_colon\\.go", "aux_\\.gen\\.star_x\\.go", "aux_\\.gen\\.员工\\.go",
+                      "aux_\\.go", "gen\\.base\\.go"});
+  const auto [fetched, out] = testsupport::GoFetchAsModule((work / "model").string(), tmp.path() + "/module");
+  EXPECT_EQ(0, fetched) << out;
+}
 
 // A database name that climbs out of the output folder, and two tables
 // whose names differ in case only.

@@ -66,8 +66,34 @@ TEST(OutputFileNames, GoRulesPathsAndCollisions) {
        {"X_x.go", "X.x.go", "X.go", "X.gen.t.go", "X_linux_.go"}},
       {"a database name that climbs out", {"../esc.go", "gen.base.go", "../esc.gen.t.go", "..\\esc.gen.u.go"},
        {"X.._esc.go", "gen.base.go", "X.._esc.gen.t.go", "X.._esc.gen.u.go"}},
-      {"control characters", {"sh\x1b]0;x\x07op.go", "sh\x1b]0;x\x07op.gen.t\nu.go"},
-       {"sh_]0;x_op.go", "sh_]0;x_op.gen.t_u.go"}},
+      {"control characters", {"sh\x1b]0;x\x07op.go", "sh\x1b]0;x\x07op.gen.t\nu.go", "db.gen.c1\xc2\x9b.go"},
+       {"sh_]0_x_op.go", "sh_]0_x_op.gen.t_u.go", "db.gen.c1_.go"}},
+      // The go command's rule for the files of a module: ASCII letters,
+      // digits, blank and !#$%&()+,-.=@[]^_{}~, and letters beyond ASCII.
+      {"characters a module cannot hold",
+       {"db.gen.it's.go", "db.gen.star*x.go", "db.gen.q\"uote.go", "db.gen.semi;colon.go", "db.gen.back`tick.go",
+        "db.gen.pipe|x.go", "db.gen.lt<gt>.go", "db.gen.qm?.go", "db.gen.colon:x.go"},
+       {"db.gen.it_s.go", "db.gen.star_x.go", "db.gen.q_uote.go", "db.gen.semi_colon.go", "db.gen.back_tick.go",
+        "db.gen.pipe_x.go", "db.gen.lt_gt_.go", "db.gen.qm_.go", "db.gen.colon_x.go"}},
+      {"every other character a module can hold stays",
+       {"db.gen.a !#$%&()+,-.=@[]^_{}~z.go", "db.gen.Ωμέγα.go", "db.gen.ǅ.go", "数据库.gen.表.go"},
+       {"db.gen.a !#$%&()+,-.=@[]^_{}~z.go", "db.gen.Ωμέγα.go", "db.gen.ǅ.go", "数据库.gen.表.go"}},
+      // Combining marks, digits, symbols, spaces and format characters
+      // beyond ASCII are no letters; each bad byte is a character of its own.
+      {"non-letters beyond ASCII and bad bytes",
+       {"db.gen.Cafe\u0301.go", "db.gen.\u0663\u00B2.go", "db.gen.\u20AC5.go", "db.gen.a\u00A0b\u3000c.go",
+        "db.gen.x\u200Dy.go", "db.gen.z\xff\xfe.go", "db.gen.v\xc3(.go"},
+       {"db.gen.Cafe_.go", "db.gen.__.go", "db.gen._5.go", "db.gen.a_b_c.go", "db.gen.x_y.go", "db.gen.z__.go",
+        "db.gen.v_(.go"}},
+      // Windows keeps these names for its devices, whatever follows the
+      // first dot and in any case.
+      {"a database named like a device", {"aux.go", "gen.base.go", "aux.gen.aux.go", "aux.gen.t.go"},
+       {"aux_.go", "gen.base.go", "aux_.gen.aux.go", "aux_.gen.t.go"}},
+      {"device names", {"CON.go", "prn.go", "Nul.go", "com1.go", "COM9.go", "lPt1.go", "lpt9.x.go", "con..go"},
+       {"CON_.go", "prn_.go", "Nul_.go", "com1_.go", "COM9_.go", "lPt1_.go", "lpt9_.x.go", "con_..go"}},
+      {"names near a device name stay",
+       {"auxx.go", "com0.go", "com10.go", "lpt.go", "con_x.go", "db.gen.con.go", "xaux.go", "aux_.go"},
+       {"auxx.go", "com0.go", "com10.go", "lpt.go", "con_x.go", "db.gen.con.go", "xaux.go", "aux_.go"}},
       {"a database named like the base file", {"gen.base.go", "gen.base.go", "gen.base.gen.t.go"},
        {"gen.base.go", "gen.base_.go", "gen.base.gen.t.go"}},
       {"tables whose names clean alike", {"db.gen.a/b.go", "db.gen.a\\b.go", "db.gen.a_b.go", "db.gen.a_b_.go"},
@@ -75,12 +101,12 @@ TEST(OutputFileNames, GoRulesPathsAndCollisions) {
       {"names that differ in case", {"db.gen.Node.go", "db.gen.node.go", "db.gen.NODE.go", "db.gen.node_.go"},
        {"db.gen.Node.go", "db.gen.node_.go", "db.gen.NODE__.go", "db.gen.node___.go"}},
       // Unicode simple case folding, as the go tool compares: É/é, the
-      // Kelvin sign and k, the three sigmas; invalid bytes all read as U+FFFD.
+      // Kelvin sign and k, the three sigmas; bad bytes all become "_".
       {"case beyond ASCII",
        {"db.gen.É.go", "db.gen.é.go", "db.gen.k.go", "db.gen.\u212A.go", "db.gen.Σσ.go", "db.gen.ςΣ.go",
         "db.gen.a\xff.go", "db.gen.a\xfe.go", "db.gen.İ.go", "db.gen.i.go"},
        {"db.gen.É.go", "db.gen.é_.go", "db.gen.k.go", "db.gen.\u212A_.go", "db.gen.Σσ.go", "db.gen.ςΣ_.go",
-        "db.gen.a\xff.go", "db.gen.a\xfe_.go", "db.gen.İ.go", "db.gen.i.go"}},
+        "db.gen.a_.go", "db.gen.a__.go", "db.gen.İ.go", "db.gen.i.go"}},
       {"a configured model-file name stays as written", {"../m_test.go", "gen.base.go", "../m_test.gen.t.go"},
        {"../m_test.go", "gen.base.go", "X.._m_test.gen.t.go"}, 1},
       {"a later name yields to a configured one", {"shop.gen.user.go", "gen.base.go", "shop.gen.user.go"},

@@ -102,7 +102,17 @@ TEST(GoSafe, Comments) {
   const Case line[] = {
       {"login name", "login name"},
       {"a\r\nb", "a\r\nb"},                       // line breaks are the caller's business
-      {std::string("n\0u\0l", 5), "nul"},         // NUL dropped
+      {"用户名\t(登录)", "用户名\t(登录)"},          // tabs and every script stay
+      // What a terminal acts on is written as the console writes it: C0
+      // controls, DEL, and C1 controls byte by byte.
+      {std::string("n\0u\0l", 5), "n\\x00u\\x00l"},
+      {"\x1b]0;pwned\x07title\x1b[2J", "\\x1b]0;pwned\\x07title\\x1b[2J"},
+      {"del\x7f \xc2\x9b" "31m c1", "del\\x7f \\xc2\\x9b31m c1"},
+      // Bidirectional controls as code points; other invisible characters
+      // (a zero-width joiner inside an emoji) stay.
+      {"admin\u202e\u2066txt.exe\u2069", "admin\\u202e\\u2066txt.exe\\u2069"},
+      {"\u200e\u200f\u061c\u202a\u202d", "\\u200e\\u200f\\u061c\\u202a\\u202d"},
+      {"\U0001F469\u200D\U0001F4BB \u2064\u202F", "\U0001F469\u200D\U0001F4BB \u2064\u202F"},
       {"\xEF\xBB\xBF" "x\xEF\xBB\xBF", "x"},      // byte-order marks dropped
       {"bad\xff\xfe!", "bad\xEF\xBF\xBD\xEF\xBF\xBD!"},  // each bad byte -> U+FFFD
       {"*/ stays in a line comment", "*/ stays in a line comment"},
@@ -113,7 +123,7 @@ TEST(GoSafe, Comments) {
       {"CREATE TABLE `t` (a int)", "CREATE TABLE `t` (a int)"},
       {"COMMENT '*/ x'", "COMMENT '* / x'"},
       {"**/*/", "** /* /"},
-      {std::string("*\0/", 3), "* /"},  // the pair that dropping the NUL forms is broken too
+      {"\x1b[8m\u202e*/", "\\x1b[8m\\u202e* /"},
   };
   for (const Case& c : block) {
     const std::string got = GoBlockCommentText(c.in);

@@ -61,7 +61,7 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "type\tXümlaut\tstruct {",
       // A backquote in a value: the whole tag as an interpreted literal.
       "\nA_b\tint\t\"gorm:\\\"primaryKey;column:a b;type:int(11);not null;default:'a`b'\\\" json:\\\"a b\\\"\"\t"
-      "// x */ y\r,z\t",
+      "// x */ y\r,z\\x00\t",
       // Quotes and backslashes inside a value: escaped inside the tag value.
       "\nX1st\tstring\t`gorm:\"column:1st;type:varchar(9);comment:\\\"q\\\\\\\"\" json:\"1st\"`\t"
       "// \xEF\xBF\xBD\xEF\xBF\xBD\t",
@@ -76,8 +76,8 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "\treturn \"tab\\tle\"\n",
       "\t\tX_name_:\"$name$\",  ",
       "\t\tBad_:\"bad\\xff\",",
-      "COMMENT '* /'\n) /* trailing * /\t\t\n",
-      "// Order_item it's `quoted` */ and \"dq\"\r\n//  second line bom \xEF\xBF\xBD bad \\ end\t\t\n",
+      "COMMENT '* /'\n) /* trailing * /\\x00\t\t\n",
+      "// Order_item it's `quoted` */ and \"dq\"\r\n//  second line\\x00 bom \xEF\xBF\xBD bad \\ end\t\t\n",
       "// Tab_le */\t\t\n",
   };
   for (const std::string& want : wants) EXPECT_NE(std::string::npos, text.find(want)) << want;

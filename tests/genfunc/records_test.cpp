@@ -367,13 +367,14 @@ TEST_F(GenfuncRecords, FileNames) {
       {"..\\up", "shop.gen..._up.go"},
       {"..", "shop.gen....go"},
       // Control characters (C0, DEL, C1) become "_", one per character.
-      {"t\x1b]0;title\x07", "shop.gen.t_]0;title_.go"},
+      {"t\x1b]0;title\x07", "shop.gen.t_]0_title_.go"},  // ";" is no character of a module's file
       {"a\nb\rc\td", "shop.gen.a_b_c_d.go"},
       {std::string("n\0\x7f", 3), "shop.gen.n__.go"},
       {"c1\xC2\x9B" "2J", "shop.gen.c1_2J.go"},  // U+009B in UTF-8
       {"raw\x9B" "2J", "shop.gen.raw_2J.go"},     // the same as a lone byte
-      // Letters whose UTF-8 holds bytes 0x80-0x9F, and other bytes, stay.
-      {"\xC4\x80\xE4\xB8\x80\xC2\xA0\xFF", "shop.gen.\xC4\x80\xE4\xB8\x80\xC2\xA0\xFF.go"},
+      // Letters whose UTF-8 holds bytes 0x80-0x9F stay; a no-break space (no
+      // letter) and a byte that is no UTF-8 do not.
+      {"\xC4\x80\xE4\xB8\x80\xC2\xA0\xFF", "shop.gen.\xC4\x80\xE4\xB8\x80__.go"},
   };
   for (const auto& [table, want] : cases) {
     const auto out = model::Generate(Schema({Tab(table, "", {Col("x", "int")})}, "shop")).out;

@@ -76,6 +76,18 @@ TEST(PackageNameTest, LastElementOfTheOutputDirectory) {
   for (const auto& [dir, want] : cases) EXPECT_EQ(model::PackageNameFromOutDir(dir), want) << dir;
 }
 
+// A folder name that cannot stand in a package clause gives the identifier
+// made of it; every valid name, in any script or case, stays as it is.
+TEST(PackageNameTest, FolderNamesThatAreNoGoIdentifier) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"./my-models", "my_models"}, {"out/123models", "X123models"}, {"./type", "type_"},
+      {"gen\\model.v2/", "model_v2"}, {"./_", "X_"}, {"./a b", "a_b"}, {"./go", "go_"},
+      {"./模型", "模型"}, {"./modèle", "modèle"}, {"./Model", "Model"}, {"./_private", "_private"},
+      {"./v2", "v2"}, {"./x\xff", "x_"}, {"./٣models", "X٣models"},
+  };
+  for (const auto& [dir, want] : cases) EXPECT_EQ(model::PackageNameFromOutDir(dir), want) << dir;
+}
+
 TEST(PackageNameTest, EmptySettingBecomesModelAndIsWrittenBack) {
   config::ResetForTest();
   config::Raw().OutDir = "";

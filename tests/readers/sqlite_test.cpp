@@ -65,6 +65,22 @@ TEST_F(SQLiteReaderTest, TablesSortedWithoutViewsAndSequence) {
   }
 }
 
+// ANALYZE leaves SQLite's statistics tables (sqlite_stat1, and sqlite_stat4
+// where the library has it) beside the user's; none of SQLite's own tables
+// is read, while a user's table whose name merely starts like them is.
+TEST_F(SQLiteReaderTest, SQLiteOwnTablesAreLeftOutAfterAnalyze) {
+  Capture out(1);
+  auto info = Read("stats.db",
+                   "CREATE TABLE item(id INTEGER PRIMARY KEY AUTOINCREMENT, sku text);"
+                   "CREATE INDEX item_sku ON item(sku);"
+                   "INSERT INTO item(sku) VALUES ('a'), ('b'), ('b');"
+                   "CREATE TABLE sqlitex(a int);"
+                   "CREATE TABLE \"sqlite\"(a int);"
+                   "ANALYZE;");
+  EXPECT_THAT(out.Take(), IsEmpty());
+  EXPECT_THAT(TableNames(info), ElementsAre("item", "sqlite", "sqlitex"));
+}
+
 TEST_F(SQLiteReaderTest, PrimaryKeysNullabilityAndTypesAsWritten) {
   for (const bool outSQL : {false, true}) {
     SCOPED_TRACE(outSQL ? "is_out_sql on" : "is_out_sql off");

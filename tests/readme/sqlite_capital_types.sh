@@ -5,17 +5,7 @@
 # NUMERIC, BLOB); without it the run stops at the first such column.
 #   sqlite_capital_types.sh <modelgen binary> <source root>
 set -euo pipefail
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The binary is copied into a folder of its own: config.yml is looked for
-# beside it first, and none must be found there.
-mkdir -p "$tmp/bin" "$tmp/work"
-cp "$bin" "$tmp/bin/modelgen"
-cd "$tmp/work"
+source "$(dirname "$0")/setup.sh" "$@"
 
 # The demo's schema with capital SQLite types, plus one BLOB column.
 sed -E \

@@ -2,6 +2,7 @@
 // The real go tool in a test: offline, with its caches in a folder of the
 // test, so it runs the same as root in CI without a home directory.
 #include <string>
+#include <utility>
 
 namespace mg::testsupport {
 
@@ -19,5 +20,15 @@ inline std::string GoListEveryPlatform(const std::string& format) {
   return "for p in $(go tool dist list); do GOOS=${p%/*} GOARCH=${p#*/} go list -find -f '" + format +
          "' . || exit 1; done";
 }
+
+// Publishes every regular file of `dir` (but a go.mod) as version v1.0.0 of
+// the module example.com/generated, with a go.mod of its own, in a module
+// proxy folder below `work`, and has the go command fetch that version from
+// there, offline. Unpacking a fetched module, the go command checks each file
+// name as for any dependency: a name a module cannot hold fails the fetch
+// with "malformed file path", two names alike ignoring case with
+// "case-insensitive file name collision". Returns the exit status and the
+// output of the go commands.
+std::pair<int, std::string> GoFetchAsModule(const std::string& dir, const std::string& work);
 
 }  // namespace mg::testsupport

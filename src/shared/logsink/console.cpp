@@ -13,19 +13,19 @@ std::mutex mu;
 bool held = false;
 std::string kept;
 
-void appendEscape(std::string& out, unsigned char byte) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\x";
-  out.push_back(kHex[byte >> 4]);
-  out.push_back(kHex[byte & 0xF]);
-}
-
 void writeNow(int fd, std::string_view text) {
   std::fflush(fd == 1 ? stdout : stderr);
   tools::WriteAll(fd, text);
 }
 
 }  // namespace
+
+void AppendEscape(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0xF]);
+}
 
 std::string Visible(std::string_view text) {
   std::string out;
@@ -34,7 +34,7 @@ std::string Visible(std::string_view text) {
     const utf8::Rune r = utf8::Decode(text, i);
     const bool control = utf8::IsControl(r.cp) && r.cp != '\n' && r.cp != '\t';
     if (!r.valid || control) {
-      for (std::size_t k = 0; k < r.len; ++k) appendEscape(out, static_cast<unsigned char>(text[i + k]));
+      for (std::size_t k = 0; k < r.len; ++k) AppendEscape(out, static_cast<unsigned char>(text[i + k]));
     } else {
       out.append(text.substr(i, r.len));
     }

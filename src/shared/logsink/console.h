@@ -20,6 +20,10 @@ namespace mg::console {
 // backslashes included, is copied.
 std::string Visible(std::string_view text);
 
+// Appends the visible escape of one byte, as Visible writes it: "\x" and two
+// lower-case hex digits.
+void AppendEscape(std::string& out, unsigned char byte);
+
 // Writes text to the file descriptor (1 or 2) in one write, the stdio
 // buffers flushed first so that earlier output stays in front. While held,
 // the text is kept instead, in the order of the calls.

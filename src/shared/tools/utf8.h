@@ -33,6 +33,15 @@ Rune Decode(std::string_view s, std::size_t i);
 // controls (U+0000 to U+001F), DEL and the C1 controls (U+0080 to U+009F).
 inline bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
+// True for the bidirectional formatting controls, which make a terminal or
+// an editor show the text around them in another order than it is stored:
+// the embeddings, overrides and isolates (U+202A to U+202E, U+2066 to
+// U+2069) and the marks U+200E, U+200F and U+061C.
+inline bool IsBidiControl(char32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+         cp == 0x061C;
+}
+
 // Appends cp as UTF-8; a surrogate or a value past U+10FFFF as U+FFFD.
 void Append(std::string& out, char32_t cp);
 

@@ -48,9 +48,26 @@ bool SystemSpecific(std::string_view name) {
   return KnownSystemOrArch(last);
 }
 
-// The fewest insertions that make GoBuildsEverywhere true.
+// The names that Windows keeps for its devices. No file can be made there
+// whose name up to its first dot is one of them, in any letter case, so the
+// go command refuses such a name in a module too.
+constexpr std::array<std::string_view, 22> kWindowsDevices = {
+    "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+    "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+
+bool WindowsDevice(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  for (char& c : stem) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return std::find(kWindowsDevices.begin(), kWindowsDevices.end(), stem) != kWindowsDevices.end();
+}
+
+// The fewest insertions that make GoBuildsEverywhere true and keep the name
+// off the Windows devices.
 std::string GoBuildable(std::string name) {
   if (!name.empty() && (name.front() == '_' || name.front() == '.')) name.insert(0, "X");
+  if (WindowsDevice(name)) name.insert(std::min(name.find('.'), name.size()), "_");
   if (SystemSpecific(name)) name.insert(std::min(name.find('.'), name.size()), "_");
   if (name.ends_with("_test.go")) name.insert(name.size() - 3, "_");
   return name;

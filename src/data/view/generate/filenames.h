@@ -1,6 +1,7 @@
 #pragma once
 // The names of the generated files. A name made from the database can hold a
-// path separator or a control character, can be one that the go tool leaves
+// path separator, a control character or another character that a Go module
+// or some file system refuses, can be one that the go tool leaves
 // out of the package (on some systems or in every ordinary build), can meet
 // another generated name (also when letter case is ignored, which the go tool
 // refuses) and can be longer than a file system allows. OutputFileNames
@@ -31,10 +32,14 @@ std::string FileNameFold(std::string_view fileName);
 // The output files' names, in list order, as they are written. The first
 // `kept` names are the user's own and stay as written (they still take their
 // name). Every other name
-//   - has path separators and control characters replaced (FileNamePart),
+//   - has every character that a module cannot hold in a file name replaced
+//     (FileNamePart),
 //   - is made one that GoBuildsEverywhere: "X" before a leading "_" or ".",
 //     "_" after the part before the first dot when that part names a system
 //     or architecture, "_" before ".go" after "_test",
+//   - gets "_" after the part before the first dot when that part is a
+//     Windows device name (con, prn, aux, nul, com1-com9, lpt1-lpt9, in any
+//     case): "aux.go" becomes "aux_.go",
 //   - is cut, when longer than kMaxFileNameBytes, on a character boundary,
 //     followed by "_", a hash of the whole name (eight hex digits) and ".go",
 //   - gets "_" before ".go" (before the cut) while it meets an earlier name

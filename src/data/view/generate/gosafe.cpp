@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "shared/logsink/console.h"
 #include "shared/tools/tools.h"
 #include "shared/tools/utf8.h"
 
@@ -22,11 +23,12 @@ char32_t Decode(std::string_view s, size_t i, size_t& len) {
   return r.valid ? r.cp : kInvalid;
 }
 
-void AppendHex(std::string& out, unsigned char c) {
+// "\u" and four lower-case hex digits: how a comment shows a character of the
+// Basic Multilingual Plane that it must not hold raw.
+void AppendCodePoint(std::string& out, char32_t cp) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\x";
-  out.push_back(kHex[c >> 4]);
-  out.push_back(kHex[c & 0xF]);
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 0xF]);
 }
 
 // Whether a character is in the Unicode class matched by `re`. RE2 carries
@@ -74,6 +76,12 @@ bool IsSpace(char32_t cp) {
 // digits.
 constexpr std::string_view kWebNamePunct = "!#$%&()*+-./:;<=>?@[]^_{|}~ ";
 
+// The ASCII punctuation that the go command takes in the file names of a
+// module besides letters and digits. It refuses the rest: the path
+// separators "/", "\" and ":", the characters that a shell or Windows treats
+// specially (" ' * < > ? ` | ;) and the controls.
+constexpr std::string_view kFileNamePunct = "!#$%&()+,-.=@[]^_{}~ ";
+
 }  // namespace
 
 bool IsGoIdent(std::string_view name) {
@@ -111,6 +119,11 @@ std::string GoIdent(std::string_view name) {
   return out;
 }
 
+std::string GoPackageName(std::string_view name) {
+  if (name == "_") return "X_";
+  return GoIdent(name);
+}
+
 std::string GoExportedIdent(std::string_view name) {
   std::string out = GoIdent(name);
   size_t len = 0;
@@ -144,7 +157,8 @@ std::string GoQuote(std::string_view s) {
   for (size_t i = 0; i < s.size(); i += len) {
     char32_t cp = Decode(s, i, len);
     if (cp == kInvalid) {
-      AppendHex(out, static_cast<unsigned char>(s[i]));
+      // The console's visible form of a byte, "\xNN", is also a Go escape.
+      console::AppendEscape(out, static_cast<unsigned char>(s[i]));
       continue;
     }
     switch (cp) {
@@ -156,7 +170,7 @@ std::string GoQuote(std::string_view s) {
       case kBOM: out += "\\ufeff"; break;
       default:
         if (cp < 0x20 || cp == 0x7F) {
-          AppendHex(out, static_cast<unsigned char>(cp));
+          console::AppendEscape(out, static_cast<unsigned char>(cp));
         } else {
           out.append(s.substr(i, len));
         }
@@ -226,11 +240,13 @@ std::string FileNamePart(std::string_view name) {
   size_t len = 0;
   for (size_t i = 0; i < name.size(); i += len) {
     const char32_t cp = Decode(name, i, len);
-    const char32_t c = cp == kInvalid ? static_cast<unsigned char>(name[i]) : cp;
-    if (utf8::IsControl(c) || c == '/' || c == '\\') {
-      out.push_back('_');
-    } else {
+    const bool kept =
+        cp < 0x80 ? IsLetter(cp) || IsDigit(cp) || kFileNamePunct.find(static_cast<char>(cp)) != std::string_view::npos
+                  : cp != kInvalid && IsLetter(cp);
+    if (kept) {
       out.append(name.substr(i, len));
+    } else {
+      out.push_back('_');
     }
   }
   return out;
@@ -244,7 +260,16 @@ std::string GoCommentText(std::string_view s) {
     char32_t cp = Decode(s, i, len);
     if (cp == kInvalid) {
       out += "\xEF\xBF\xBD";  // U+FFFD
-    } else if (cp != 0 && cp != kBOM) {
+    } else if (cp == kBOM) {
+      continue;
+    } else if (utf8::IsControl(cp) && cp != '\t' && cp != '\n' && cp != '\r') {
+      // Shown as the console shows it, each byte of the character escaped: a
+      // raw one would drive the terminal that prints the file.
+      for (size_t k = 0; k < len; ++k) console::AppendEscape(out, static_cast<unsigned char>(s[i + k]));
+    } else if (utf8::IsBidiControl(cp)) {
+      // Raw, it would make an editor show the code around it in another order.
+      AppendCodePoint(out, cp);
+    } else {
       out.append(s.substr(i, len));
     }
   }

@@ -2,7 +2,7 @@
 // Keeping names and values that come from the database from breaking a
 // generated Go file. Every generator (model file and data-access files) puts
 // database text into Go source only through these helpers:
-//   identifiers        -> GoIdent
+//   identifiers        -> GoIdent (the package name: GoPackageName)
 //   string literals    -> GoQuote (interpreted) or GoTagLiteral (struct tags;
 //                         each tag value inside is itself GoQuote'd, as
 //                         reflect.StructTag expects)
@@ -30,6 +30,11 @@ bool IsGoIdent(std::string_view name);
 // letter (a digit or such a "_") gets "X" in front; an empty name becomes
 // "X" and a keyword gets "_" appended.
 std::string GoIdent(std::string_view name);
+
+// `name` unchanged when it can stand in a package clause: a valid identifier
+// other than the blank "_". Otherwise GoIdent's rewrite, which makes "_"
+// "X_" (my-models -> my_models, 123models -> X123models, type -> type_).
+std::string GoPackageName(std::string_view name);
 
 // GoIdent, and "X" in front when its first character is not an upper-case
 // letter (a letter without case, as in Chinese, or a lower-case one outside
@@ -63,8 +68,13 @@ std::string GoTagLiteral(std::string_view tag);
 // distinct. The caller records the result as taken.
 std::string FirstFree(std::string name, const std::function<bool(const std::string&)>& taken);
 
-// Text for a comment: NUL and byte-order marks dropped, each byte of invalid
-// UTF-8 replaced by U+FFFD. Line feeds and carriage returns are kept.
+// Text for a comment that drives no terminal and reorders no editor's view:
+// the control characters (C0 but tab, line feed and carriage return; DEL; C1)
+// written visibly as the console writes them, "\x" and two hex digits per
+// byte ("\x1b", "\xc2\x9b"); the bidirectional controls (utf8::
+// IsBidiControl) as "\u" and four hex digits ("\u202e"); byte-order marks
+// dropped; each byte of invalid UTF-8 replaced by U+FFFD. Tabs, line feeds
+// and carriage returns are kept.
 std::string GoCommentText(std::string_view s);
 
 // A value from the database as the value of one ORM tag setting. The ORM
@@ -93,11 +103,14 @@ bool OrmIndexNameCarried(std::string_view name);
 // and trims white space off each column.
 bool OrmKeyNameCarried(std::string_view name);
 
-// An output file name made from database names: path separators ("/", "\")
-// and control characters (C0, DEL, C1) become "_", so the file lands in the
-// output directory and its name cannot steer a terminal that lists it.
-// A lone byte 0x80-0x9F (not UTF-8) counts as C1, which it is to a terminal
-// with an 8-bit character set.
+// An output file name made from database names, with only the characters
+// that the go command takes in a file of a module (a module zip, a module
+// fetched as a dependency) and every system can check out: ASCII letters,
+// digits, blank and !#$%&()+,-.=@[]^_{}~, and non-ASCII letters (Unicode
+// category L). Every other character becomes "_": path separators, so the
+// file lands in the output directory; controls, so its name cannot steer a
+// terminal that lists it; combining marks and other non-letters. Each byte
+// of invalid UTF-8 becomes "_" too.
 std::string FileNamePart(std::string_view name);
 
 // GoCommentText, and every "*/" broken into "* /" so that the text cannot

@@ -45,11 +45,6 @@ bool EqualFold(const std::string& a, const std::string& b) {
   return re.ok() && re2::RE2::FullMatch(a, re);
 }
 
-// Record type and field names: the name-case conversion, then a rewrite into
-// a valid exported Go identifier for names that do not give one (ordinary
-// names pass unchanged).
-std::string GoName(const std::string& dbName) { return generate::GoExportedIdent(namecase::Marshal(dbName)); }
-
 // The web tag's name in the configured naming: snake case, or lower camel
 // case; then made a name that the encoders read whole.
 std::string WebName(const std::string& name, int64_t webTagType) {
@@ -146,6 +141,8 @@ std::string LeftOutWarning(const std::string& table, const std::string& column, 
 }
 
 }  // namespace
+
+std::string GoName(const std::string& dbName) { return generate::GoExportedIdent(namecase::Marshal(dbName)); }
 
 GenerateResult Generate(DBInfo info) {
   Model_ m(std::move(info));

@@ -12,6 +12,11 @@
 
 namespace mg::model {
 
+// The Go name of a database name (record type, field, relation field): the
+// name-case conversion, then a rewrite into a valid exported Go identifier for
+// names that do not give one (ordinary names pass unchanged).
+std::string GoName(const std::string& dbName);
+
 // Answer of getColumnsKeyMulti, in this order (structured bindings welcome).
 struct ColumnsKeyMulti {
   bool isMulti = false;  // a lookup of the referenced table by the column may give several rows

@@ -45,9 +45,6 @@ std::string QuoteIdent(std::string_view name) {
   return out;
 }
 
-// The Go name of a database name (record type, field, relation field).
-std::string GoName(const std::string& name) { return generate::GoExportedIdent(namecase::Marshal(name)); }
-
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
   for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
     s.replace(pos, from.size(), to);

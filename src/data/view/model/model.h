@@ -108,7 +108,8 @@ ColumnsInfo BaseModelColumn();
 bool IsBaseModel(const ColumnsInfo& col);
 // Sorts tables by name in plain byte order.
 void SortTables(std::vector<TabInfo>& tabs);
-// The package name both readers derive from the configured output directory.
+// The package name both readers derive from the configured output directory:
+// its last element, made a valid Go package name when it is not one.
 std::string PackageNameFromOutDir(const std::string& outDir);
 
 }  // namespace mg::model

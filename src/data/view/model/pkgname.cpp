@@ -1,6 +1,7 @@
 // The package name that both schema readers derive from the output directory.
 #include <algorithm>
 
+#include "data/view/generate/gosafe.h"
 #include "data/view/model/model.h"
 #include "shared/tools/tools.h"
 
@@ -22,11 +23,11 @@ std::string PackageNameFromOutDir(const std::string& outDir) {
   std::string piece = lastSlashPiece(dir);
   if (piece.empty() || piece == ".") {
     // The directory names no package of its own: use the working directory's.
-    const std::string wd = tools::GetModelPath();
-    if (wd.empty()) return "";
-    return lastSlashPiece(wd);
+    piece = lastSlashPiece(tools::GetModelPath());
   }
-  return piece;
+  // A folder name is often no Go identifier ("my-models", "model.v2", "2024"):
+  // the package clause then takes the identifier made of it.
+  return generate::GoPackageName(piece);
 }
 
 }  // namespace mg::model

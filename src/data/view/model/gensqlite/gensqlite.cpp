@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "data/config/config.h"
 #include "data/view/model/genmysql/genmysql.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kTables = "SELECT name FROM sqlite_master WHERE type='table'";
 constexpr const char* kCreateSQL = "SELECT tbl_name, sql FROM sqlite_master WHERE type='table' AND name=?";
 constexpr const char* kCreateTextOnly = "SELECT sql FROM sqlite_master WHERE type='table' AND name=?";
+constexpr std::string_view kInternalPrefix = "sqlite_";
 
 
 bool hasStandardType(const std::vector<genColumns>& rows) {
@@ -72,7 +74,10 @@ std::optional<std::map<std::string, std::string>> sqliteModel::getTables(sqldb::
   for (size_t r = 0; r < res.rows.size(); ++r) {
     const auto& row = res.rows[r];
     if (row.empty() || !row[0]) continue;
-    if (model::EqualFoldASCII(*row[0], "sqlite_sequence")) continue;
+    // SQLite keeps its own tables (sqlite_sequence, the sqlite_stat tables of
+    // ANALYZE, ...) under names that begin with "sqlite_" in any case, a
+    // prefix it refuses for the user's tables.
+    if (model::EqualFoldASCII(std::string_view(*row[0]).substr(0, kInternalPrefix.size()), kInternalPrefix)) continue;
     tbDesc[*row[0]] = "";
   }
   return tbDesc;

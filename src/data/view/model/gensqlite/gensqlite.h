@@ -30,7 +30,8 @@ class sqliteModel : public model::IModel {
   // The package name from the output directory (the MySQL reader's rule).
   std::string GetPkgName() override;
 
-  // Table names (each with an empty comment), "sqlite_sequence" left out;
+  // Table names (each with an empty comment), SQLite's own tables (every
+  // name that begins with "sqlite_", ignoring case) left out;
   // nothing when the table list could not be read.
   std::optional<std::map<std::string, std::string>> getTables(sqldb::DB& db);
   // Fills and sorts info.TabList; false when the table list could not be read.

@@ -1,0 +1,84 @@
+#include "e2e/run.h"
+
+#include <re2/re2.h>
+
+#include <cstdlib>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "gen/support.h"
+#include "support/files.h"
+#include "support/gotool.h"
+#include "support/process.h"
+
+namespace mg::e2e {
+namespace fs = std::filesystem;
+using testsupport::ListFiles;
+using testsupport::ProcResult;
+
+std::vector<std::string> RunModelgen(const fs::path& work, const std::string& config, const std::string& outDir) {
+  fs::copy_file(MG_MODELGEN_BIN, work / "modelgen");
+  testsupport::WriteFile(work / "config.yml", config + "out_dir: \"" + outDir + "\"\nis_out_func: true\n");
+  const fs::path goCache = work.parent_path() / (work.filename().string() + "-gocache");
+  const ProcResult r = testsupport::Run(
+      {.argv = {(work / "modelgen").string()},
+       .env = std::map<std::string, std::string>{{"TERM", "dumb"}, {"LANG", "en_US.UTF-8"},
+                                                 {"PATH", std::getenv("PATH")}, {"HOME", goCache.string()},
+                                                 {"GOFLAGS", "-mod=mod"}, {"GOPROXY", "off"},
+                                                 {"GOCACHE", goCache.string()}},
+       .cwd = work,
+       .mergeOutput = true});
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("such file")) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("too long")) << r.out;
+  const std::string inOutput = fs::path(outDir).lexically_normal().string() + "/";
+  std::vector<std::string> elsewhere;
+  for (const std::string& f : ListFiles(work)) {
+    if (f != "modelgen" && f != "config.yml" && !f.starts_with(inOutput)) elsewhere.push_back(f);
+  }
+  return elsewhere;
+}
+
+void ExpectWholePackage(const fs::path& dir, const std::vector<std::string>& want) {
+  const std::vector<std::string> files = ListFiles(dir);
+  ASSERT_EQ(want.size(), files.size()) << ::testing::PrintToString(files);
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_TRUE(RE2::FullMatch(files[i], want[i])) << files[i] << " is not " << want[i];
+    EXPECT_LE(files[i].size(), 255u) << files[i];
+  }
+  const auto [built, buildOut] = gentest::GoCheck(dir.string());
+  EXPECT_EQ(0, built) << buildOut;
+  // Per platform: files in the package, left out, and tests.
+  const auto [listed, lines] = testsupport::Shell(
+      testsupport::GoShell(dir.string()) +
+      testsupport::GoListEveryPlatform("{{len .GoFiles}} {{len .IgnoredGoFiles}} {{len .TestGoFiles}}") +
+      " | sort | uniq -c");
+  ASSERT_EQ(0, listed) << lines;
+  EXPECT_TRUE(RE2::FullMatch(lines, " *[0-9]+ " + std::to_string(files.size()) + " 0 0\n")) << lines;
+}
+
+void MakeSQLite(const fs::path& file, const std::string& sql) {
+  const ProcResult r = testsupport::Run({.argv = {"sqlite3", file.string()}, .input = sql});
+  ASSERT_EQ(0, r.status) << r.err;
+}
+
+ServerRun::ServerRun(const std::string& db, const std::string& schema, const std::string& config) {
+  mysql.env = testsupport::ServerSettings();
+  if (mysql.env.empty()) {
+    ADD_FAILURE() << "MG_MARIADB_DIR is not set";
+    return;
+  }
+  fs::create_directories(work);
+  const ProcResult created = mysql.Create(db, schema, work);
+  if (created.status != 0) {
+    ADD_FAILURE() << created.err;
+    return;
+  }
+  elsewhere = RunModelgen(work, "db_info:\n  host: " + mysql.env.at("MG_MYSQL_HOST") + "\n  port: " +
+                                    mysql.env.at("MG_MYSQL_PORT") + "\n  username: " + mysql.env.at("MG_MYSQL_USER") +
+                                    "\n  password: \"" + mysql.env.at("MG_MYSQL_PASSWORD") + "\"\n  database: \"" +
+                                    db + "\"\n  type: 0\n" + config);
+}
+
+}  // namespace mg::e2e

@@ -1,0 +1,40 @@
+#pragma once
+// Runs of the real binary in a folder of a test, and the real go tool's
+// verdict on the package that a run writes.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/mariadb.h"
+
+namespace mg::e2e {
+
+// Runs a copy of the binary in `work` with `config` as its config.yml, to
+// which the output folder `outDir` and is_out_func are added; the run must
+// succeed. Returns what the run left in `work`, outside the output folder,
+// besides the binary and its configuration.
+std::vector<std::string> RunModelgen(const std::filesystem::path& work, const std::string& config,
+                                     const std::string& outDir = "./model");
+
+// The files of the output folder match `want` one to one (each a regular
+// expression, in sorted order of the names), and the go tool takes them all
+// into the package on every platform (go list), builds it and vets it.
+void ExpectWholePackage(const std::filesystem::path& dir, const std::vector<std::string>& want);
+
+// Creates the SQLite file by running `sql` through the sqlite3 shell.
+void MakeSQLite(const std::filesystem::path& file, const std::string& sql);
+
+// A MySQL database holding `schema` on the test server, read by a run in a
+// fresh folder (`work`, output folder ./model) with `config` added to the
+// connection settings. A server or schema that fails fails the test.
+struct ServerRun {
+  testsupport::TempDir tmp{"mg-e2e"};
+  std::filesystem::path work = std::filesystem::path(tmp.path()) / "work";
+  testsupport::ServerDatabase mysql;
+  std::vector<std::string> elsewhere;  // what RunModelgen returned
+
+  ServerRun(const std::string& db, const std::string& schema, const std::string& config = "");
+};
+
+}  // namespace mg::e2e
