@@ -21,6 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 using widgets::Position;
 
@@ -152,16 +153,14 @@ TEST_F(DialogActions, FailedReadWritesNothingAndKeepsTheLastList) {
   EXPECT_FALSE(fs::exists(dir + "/shop_tset.db"));
 }
 
-// A tag setting that the generator leaves out (a default of one backslash,
-// read from the real test server) is named in the output panel before the
-// run's files, and the run goes on.
-TEST_F(DialogActions, TagSettingsLeftOutAreNamedInThePanel) {
-  testsupport::ServerDatabase server;
+// Creates database `db` holding `schema` on the real test server and points
+// the configuration at it (no data-access files: the test's PATH keeps the
+// client that drops the database).
+void UseServer(testsupport::ServerDatabase& server, const std::string& db, const std::string& schema,
+               const std::string& dir) {
   server.env = testsupport::ServerSettings();
   ASSERT_FALSE(server.env.empty()) << "MG_MARIADB_DIR is not set";
-  const std::string db = "mg_dlg_warn_" + std::to_string(getpid());
-  const testsupport::ProcResult created =
-      server.Create(db, "CREATE TABLE note (id int PRIMARY KEY, path varchar(8) NOT NULL DEFAULT '\\\\');", dir);
+  const testsupport::ProcResult created = server.Create(db, schema, dir);
   ASSERT_EQ(created.status, 0) << created.err;
   config::Raw().DB = {.Host = server.env.at("MG_MYSQL_HOST"),
                       .Port = std::stoll(server.env.at("MG_MYSQL_PORT")),
@@ -169,7 +168,16 @@ TEST_F(DialogActions, TagSettingsLeftOutAreNamedInThePanel) {
                       .Password = server.env.at("MG_MYSQL_PASSWORD"),
                       .Database = db,
                       .Type = 0};
-  config::Raw().IsOutFunc = false;  // the test's PATH keeps the client that drops the database
+  config::Raw().IsOutFunc = false;
+}
+
+// A tag setting that the generator leaves out (a default of one backslash,
+// read from the real test server) is named in the output panel before the
+// run's files, and the run goes on.
+TEST_F(DialogActions, TagSettingsLeftOutAreNamedInThePanel) {
+  testsupport::ServerDatabase server;
+  const std::string db = "mg_dlg_warn_" + std::to_string(getpid());
+  UseServer(server, db, "CREATE TABLE note (id int PRIMARY KEY, path varchar(8) NOT NULL DEFAULT '\\\\');", dir);
   Open(120, 40);
   ClickRun();
   const std::string warning =
@@ -182,6 +190,30 @@ TEST_F(DialogActions, TagSettingsLeftOutAreNamedInThePanel) {
   EXPECT_THAT(panel, HasSubstr("ALL completed!!"));
   EXPECT_THAT(ReadFile(out() + "/" + db + ".go"), HasSubstr("`gorm:\"column:path;type:varchar(8);not null\"`"));
   EXPECT_THAT(listed(), ElementsAre("Note"));
+}
+
+// A foreign key over several columns, which gets no relation field, is
+// named in the output panel before the run's files.
+TEST_F(DialogActions, ForeignKeyOverSeveralColumnsIsNamedInThePanel) {
+  testsupport::ServerDatabase server;
+  const std::string db = "mg_dlg_fk_" + std::to_string(getpid());
+  UseServer(server, db,
+            "CREATE TABLE p (t int, id int, PRIMARY KEY (t, id));"
+            "CREATE TABLE m (id int PRIMARY KEY, t int, pid int,"
+            " CONSTRAINT fk_mp FOREIGN KEY (t, pid) REFERENCES p (t, id));",
+            dir);
+  config::Raw().IsForeignKey = true;
+  Open(160, 40);
+  ClickRun();
+  const std::string panel = Panel();
+  const size_t at = panel.find(
+      "table \"m\": foreign key \"fk_mp\" (\"t\", \"pid\") references table \"p\" over several columns: "
+      "no relation field made");
+  ASSERT_NE(at, std::string::npos) << panel;
+  EXPECT_LT(at, panel.find(kBegin)) << panel;
+  EXPECT_THAT(panel, HasSubstr("ALL completed!!"));
+  EXPECT_THAT(ReadFile(out() + "/" + db + ".go"), Not(HasSubstr("joinForeignKey")));
+  EXPECT_THAT(listed(), ElementsAre("M", "P"));
 }
 
 TEST_F(DialogActions, EmptyOutputDirectoryBecomesModel) {

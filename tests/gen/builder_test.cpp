@@ -567,8 +567,9 @@ std::optional<Settings> OrmSettings(const std::string& tag, bool boundsChecked, 
 
 // The ORM's index parser over `tag`: the raw tag split at every ";" (no "\"
 // rule), and of each setting named INDEX or UNIQUEINDEX the value up to its
-// first "," as the index name; the options after it go through the tag
-// splitter with ",". nullopt when that splitter fails.
+// first "," as the index name (the setting's name trimmed and upper-cased);
+// the options after it go through the tag splitter with ",". nullopt when
+// that splitter fails.
 std::optional<std::vector<std::string>> IndexNames(const std::string& tag, bool boundsChecked) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -577,6 +578,8 @@ std::optional<std::vector<std::string>> IndexNames(const std::string& tag, bool 
     const std::string value = tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const size_t colon = value.find(':');
     std::string key = value.substr(0, colon);
+    key.erase(0, key.find_first_not_of(" \t"));
+    key.erase(key.find_last_not_of(" \t") + 1);
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (key != "INDEX" && key != "UNIQUEINDEX") continue;
     const std::string rest = colon == std::string::npos ? "" : value.substr(colon + 1);
@@ -658,10 +661,17 @@ TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
       {"type with ; and \\", Col("a", "enum('x;y','c:\\')"),
        {{{"COLUMN", "a"}, {"TYPE", "enum('x;y','c:\\')"}, {"NOT NULL", "NOT NULL"}}, {}}, 0},
       {"index ix:1", Col("a", "int(11)").Idx(3, true, "ix:1"), {with(a, "INDEX", "ix:1"), {"ix:1"}}, 0},
-      {"full-text index c:\\ ends in its class", Col("a", "int(11)").Idx(3, true, "c:\\", "FULLTEXT"),
-       {with(a, "INDEX", "c:\\,class:FULLTEXT"), {"c:\\"}}, 0},
+      {"full-text index ft", Col("a", "int(11)").Idx(3, true, "ft", "FULLTEXT"),
+       {with(a, "INDEX", "ft,class:FULLTEXT"), {"ft"}}, 0},
       {"comment tag holding \\;", Col("a", "int(11)").Tavik("size:9;default:x\\;y"),
        {with(with(a, "SIZE", "9"), "DEFAULT", "x;y"), {}}, 0},
+      // The user's own comment tag stays as written, its index settings too.
+      {"comment tag with an index", Col("a", "int(11)").Tavik("size:9;index:mine"),
+       {with(with(a, "SIZE", "9"), "INDEX", "mine"), {"mine"}}, 0},
+      {"default holding ; and :", Col("a", "int(11)").TavikDefault("default:y\\;size:3"),
+       {with(a, "DEFAULT", "y;size:3"), {}}, 0},
+      {"default holding index", Col("a", "int(11)").Idx(3, true, "ix").TavikDefault("default:indexed\\;x"),
+       {with(with(a, "INDEX", "ix"), "DEFAULT", "indexed;x"), {"ix"}}, 0},
       // Left out, each with a warning.
       {"index c:\\", Col("a", "int(11)").Idx(3, true, "c:\\"), {a, {}}, 1},
       {"unique index u\\", Col("a", "int(11)").Idx(4, true, "u\\"), {a, {}}, 1},
@@ -671,6 +681,15 @@ TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
       {"unique index a,b\\", Col("a", "int(11)").Idx(4, true, "a,b\\"), {a, {}}, 1},
       {"default of one backslash", Col("a", "int(11)").Tavik("default:\\"), {a, {}}, 1},
       {"two settings ending in \\", Col("a", "int(11)").Idx(3, true, "c:\\").Tavik("default:\\"), {a, {}}, 2},
+      // 1.20.0 to 1.23.3 read the name and its class as one: the class is lost.
+      {"full-text index c:\\", Col("a", "int(11)").Idx(3, true, "c:\\", "FULLTEXT"), {a, {}}, 1},
+      // A value whose ";" the index reader takes for the start of an index.
+      {"default y;index:evil_b", Col("a", "int(11)").Idx(3, true, "ix").TavikDefault("default:y\\;index:evil_b"),
+       {with(a, "INDEX", "ix"), {"ix"}}, 1},
+      {"default ok;INDEX", Col("a", "int(11)").TavikDefault("default:ok\\;INDEX"), {a, {}}, 1},
+      {"default x; uniqueIndex", Col("a", "int(11)").TavikDefault("default:x\\; uniqueIndex :u"), {a, {}}, 1},
+      {"type holding ;index", Col("a", "enum('p;index:evil','q')"),
+       {{{"COLUMN", "a"}, {"NOT NULL", "NOT NULL"}}, {}}, 1},
   };
   for (const Case& c : cases) {
     const auto [tag, warnings] = OrmTag(Schema({Tab("t", "", {c.col})}));
@@ -704,6 +723,10 @@ TEST_F(Builder, RelationKeysReadTheSameInEveryRelease) {
       {"own holds ,", "a,b", "id", {{"FOREIGNKEY", "id"}}, 1},
       {"target begins with a blank", "a", " id", {{"JOINFOREIGNKEY", "a"}}, 1},
       {"target ends in a no-break space", "a", "id\xC2\xA0", {{"JOINFOREIGNKEY", "a"}}, 1},
+      // A name (here from a foreign-key comment tag) whose ";" the index
+      // reader takes for the start of an index.
+      {"target holds ;index", "a", "id;index:x", {{"JOINFOREIGNKEY", "a"}}, 1},
+      {"own holds ;uniqueIndex", "a;uniqueIndex", "id", {{"FOREIGNKEY", "id"}}, 1},
   };
   for (const Case& c : cases) {
     const auto [tag, warnings] = OrmTag(Schema({Tab("t", "", {Col(c.own, "int(11)").FK("u", c.target)}),
@@ -729,6 +752,23 @@ TEST_F(Builder, ColumnNameEndingInBackslashStops) {
   // Simple mode writes no column setting: nothing to stop for.
   config::Raw().Simple = true;
   EXPECT_EQ("<none>", OrmTag(Schema({Tab("t", "", {Col("dir\\", "int(11)")})})).first);
+}
+
+TEST_F(Builder, ColumnNameThatMakesAnIndexStops) {
+  // Left out, the column setting would have the ORM read another column;
+  // written, the ORM's index reader would find an index the table lacks.
+  for (const std::string name : {"x;uniqueIndex:evil_a", "y; INDEX", "z;index", "w;a:b;UniqueIndex :u"}) {
+    try {
+      model::Generate(Schema({Tab("t", "", {Col("ok", "int(11)")}), Tab("odd", "", {Col(name, "int(11)")})}));
+      ADD_FAILURE() << "no fatal stop for " << name;
+    } catch (const fatal::FatalStop& stop) {
+      EXPECT_EQ("table \"odd\" column \"" + name +
+                    "\": no gorm tag can carry a column name that gorm's index reader takes for an index",
+                stop.what());
+    }
+  }
+  config::Raw().Simple = true;
+  EXPECT_EQ("<none>", OrmTag(Schema({Tab("t", "", {Col("x;index", "int(11)")})})).first);
 }
 
 TEST_F(Builder, CommentsAndBaseModel) {

@@ -71,6 +71,37 @@ TEST(GoSafe, OrmKeyNames) {
   }
 }
 
+TEST(GoSafe, OrmTagSettingsThatMakeAnIndex) {
+  // The index reader splits the raw tag at every ";" and reads a piece whose
+  // text before its first ":", upper-cased (Go's rule: the dotless i is "I")
+  // and trimmed of Unicode white space, is INDEX or UNIQUEINDEX.
+  for (const char* yes : {"default:y\\;index:evil_b", "default:ok\\;INDEX", "column:x\\;uniqueIndex:evil_a",
+                          "type:enum('a\\;b','c\\; Index :')", "default:a\\;b\\;UNIQUEINDEX",
+                          "default:\\;\xC2\xA0index\xE3\x80\x80:n", "default:x\\;\xC4\xB1ndex"}) {
+    EXPECT_TRUE(OrmTagMakesIndex(yes)) << yes;
+  }
+  for (const char* no : {"index:ix", "uniqueIndex:u,class:x", "default:y\\;size:3", "default:index", "default:a\\;",
+                         "column:x\\;indexes:b", "default:x\\;index,class:y", "type:enum('x\\;index')",
+                         "default:x\\;in dex", "default:x\\;unique index",
+                         "default:x\\;\xE2\x80\x8Bindex", "default:x\\;\xC5\xBFindex"}) {
+    EXPECT_FALSE(OrmTagMakesIndex(no)) << no;
+  }
+}
+
+TEST(GoSafe, OrmIndexNames) {
+  for (const char* name : {"ix", "", "a:b", "x\\y"}) {
+    EXPECT_TRUE(OrmIndexNameCarried(name, false)) << name;
+    EXPECT_TRUE(OrmIndexNameCarried(name, true)) << name;
+  }
+  for (const char* name : {"a;b", "a,b"}) {
+    EXPECT_FALSE(OrmIndexNameCarried(name, false)) << name;
+    EXPECT_FALSE(OrmIndexNameCarried(name, true)) << name;
+  }
+  // Followed by options, a name ending in "\\" takes them on in 1.20.0 to 1.23.3.
+  EXPECT_TRUE(OrmIndexNameCarried("ft\\", false));
+  EXPECT_FALSE(OrmIndexNameCarried("ft\\", true));
+}
+
 TEST(GoSafe, InterpretedLiterals) {
   const Case cases[] = {
       {"order_item", "\"order_item\""},

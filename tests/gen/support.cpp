@@ -26,6 +26,7 @@ model::DBInfo SchemaFromJSON(const nlohmann::json& j) {
       c.IsNull = jc.value("IsNull", false);
       c.Type = jc.value("Type", "");
       c.Tavik = jc.value("Tavik", "");
+      c.TavikIsDefault = jc.value("TavikIsDefault", false);
       for (const auto& jk : jc.value("Index", nlohmann::json::array())) {
         model::KList k;
         k.Key = static_cast<model::ColumnsKey>(jk.value("Key", 0));
@@ -56,6 +57,12 @@ Col& Col::Notes(std::string notes) {
   c.Notes = std::move(notes);
   return *this;
 }
+Col& Col::TavikDefault(std::string t) {
+  c.Tavik = std::move(t);
+  c.TavikIsDefault = true;
+  return *this;
+}
+
 Col& Col::Tavik(std::string t) {
   c.Tavik = std::move(t);
   return *this;

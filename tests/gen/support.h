@@ -24,6 +24,8 @@ struct Col {
   Col& Null();
   Col& Notes(std::string notes);
   Col& Tavik(std::string t);
+  // A Tavik that the reader made of the column default.
+  Col& TavikDefault(std::string t);
   Col& Idx(int key, bool multi, std::string keyName = "", std::string keyType = "BTREE");
   Col& FK(std::string table, std::string column);
   operator model::ColumnsInfo() const { return c; }

@@ -239,6 +239,121 @@ TEST_F(MySQLReaderTest, ForeignKeysFromTagsAndConstraints) {
   EXPECT_THAT(ForeignKeys(orders->Em[2]), ElementsAre("account.uid"));
 }
 
+// Relations are made per column: a foreign key over several columns would
+// give one relation per column, each joined on its column alone (projects of
+// other tenants). It gives none and a warning; one-column constraints and
+// comment tags stay.
+TEST_F(MySQLReaderTest, ForeignKeyOverSeveralColumnsGivesNoRelation) {
+  db_->Exec("CREATE TABLE tenants (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL)");
+  db_->Exec(
+      "CREATE TABLE projects (tenant_id INT NOT NULL, id INT NOT NULL, title VARCHAR(20) NOT NULL,"
+      " PRIMARY KEY (tenant_id, id), UNIQUE KEY uq_title (title))");
+  db_->Exec(
+      "CREATE TABLE memberships (id INT NOT NULL PRIMARY KEY, tenant_id INT NOT NULL, project_id INT NOT NULL,"
+      " title VARCHAR(20) COMMENT '[@fk projects.title]',"
+      " CONSTRAINT fk_m_project FOREIGN KEY (tenant_id, project_id) REFERENCES projects (tenant_id, id),"
+      " CONSTRAINT fk_m_tenant FOREIGN KEY (tenant_id) REFERENCES tenants (id))");
+  config::Raw().IsOutFunc = true;
+  const auto info = Read();
+  const auto* m = FindTable(info, "memberships");
+  ASSERT_NE(m, nullptr);
+  ASSERT_THAT(ColumnNames(*m), ElementsAre("id", "tenant_id", "project_id", "title"));
+  EXPECT_THAT(ForeignKeys(m->Em[1]), ElementsAre("tenants.id"));
+  EXPECT_THAT(ForeignKeys(m->Em[2]), IsEmpty());
+  EXPECT_THAT(ForeignKeys(m->Em[3]), ElementsAre("projects.title"));
+  const std::string warning =
+      "table \"memberships\": foreign key \"fk_m_project\" (\"tenant_id\", \"project_id\") references table "
+      "\"projects\" over several columns: no relation field made";
+  EXPECT_THAT(info.Warnings, ElementsAre(warning));
+
+  const Generated out = GenerateAndCheckGo(info);
+  EXPECT_THAT(out.warnings, ElementsAre(warning));
+  const std::string& model = out.files.at(db_->name() + ".go");
+  EXPECT_THAT(model, HasSubstr("`gorm:\"joinForeignKey:tenant_id;foreignKey:id\"`"));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"joinForeignKey:title;foreignKey:title\"`"));
+  EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:project_id")));
+  EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:tenant_id;foreignKey:tenant_id")));
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.memberships.go"), Not(HasSubstr("project_id = projects")));
+}
+
+// The base model stands for an unsigned integer key and three nullable
+// times: only columns that fit it fold, whatever their names.
+TEST_F(MySQLReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
+  const std::string times = "created_at DATETIME, updated_at DATETIME, deleted_at DATETIME NULL";
+  const std::vector<FoldCase> cases = {
+      // What the ORM's own migration makes of its base model.
+      {"gorm_made",
+       "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT, created_at DATETIME(3) NULL, updated_at DATETIME(3) NULL,"
+       " deleted_at DATETIME(3) NULL, name LONGTEXT, PRIMARY KEY (id), KEY idx_gorm_made_deleted_at (deleted_at)",
+       true},
+      {"widths", "id INT(11) NOT NULL PRIMARY KEY, created_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+                 " updated_at DATE, deleted_at TIMESTAMP(6) NULL DEFAULT NULL, name TEXT",
+       true},
+      {"filled", "id MEDIUMINT(8) UNSIGNED ZEROFILL NOT NULL PRIMARY KEY, " + times + ", name TEXT", true},
+      {"accounts", "id CHAR(36) NOT NULL PRIMARY KEY, " + times + ", email VARCHAR(64) NOT NULL", false},
+      {"events",
+       "seq INT NOT NULL PRIMARY KEY, id BIGINT NOT NULL, created_at BIGINT NOT NULL, updated_at INT NOT NULL,"
+       " deleted_at TINYINT(1) NOT NULL DEFAULT 0",
+       false},
+      {"pair", "id INT NOT NULL, site INT NOT NULL, " + times + ", PRIMARY KEY (site, id)", false},
+      {"kept", "id INT NOT NULL PRIMARY KEY, created_at DATETIME, updated_at DATETIME, deleted_at DATETIME NOT NULL",
+       false},
+      {"clock", "id INT NOT NULL PRIMARY KEY, created_at TIME, updated_at DATETIME, deleted_at DATETIME", false},
+      {"flag", "id TINYINT(1) NOT NULL PRIMARY KEY, " + times, false},
+      {"nokey", "id INT NOT NULL UNIQUE, " + times, false},
+  };
+  for (const FoldCase& c : cases) db_->Exec("CREATE TABLE " + c.table + " (" + c.columns + ")");
+  config::Raw().IsOutFunc = true;
+  const auto info = Read();
+  ExpectFolds(info, cases);
+  // The key keeps its own type, in the record and in the data-access files.
+  const auto* accounts = FindTable(info, "accounts");
+  EXPECT_THAT(Memberships(accounts->Em[0]), ElementsAre("1/single//BTREE"));
+  const Generated out = GenerateAndCheckGo(info);
+  const std::string& model = out.files.at(db_->name() + ".go");
+  EXPECT_THAT(model, HasSubstr("ID\tstring\t`gorm:\"primaryKey;column:id;type:char(36);not null\"`"));
+  EXPECT_THAT(model, HasSubstr("DeletedAt\tbool\t`gorm:\"column:deleted_at;type:tinyint(1);not null;default:0\"`"));
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.accounts.go"), HasSubstr("FetchByPrimaryKey(id string )"));
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.gorm_made.go"), HasSubstr("FetchByPrimaryKey(id int64 )"));
+}
+
+// Values the tool writes into a tag never make the ORM's index reader,
+// which splits the raw tag at every ";", see an index the table lacks.
+TEST_F(MySQLReaderTest, NoTagSettingMakesAnIndexTheTableLacks) {
+  db_->Exec(
+      "CREATE TABLE tagged (id INT NOT NULL PRIMARY KEY,"
+      " a VARCHAR(20) NOT NULL DEFAULT 'y;index:evil_b',"
+      " b VARCHAR(20) NOT NULL DEFAULT 'ok;INDEX',"
+      " c VARCHAR(20) NOT NULL DEFAULT 'z; \xC4\xB1ndex :q',"
+      " d VARCHAR(20) NOT NULL DEFAULT 'fine;size:3',"
+      " e VARCHAR(20) COMMENT '[@gorm size:20;index:mine]',"
+      " f ENUM('p;uniqueIndex:evil_c','q') NOT NULL,"
+      " body TEXT NOT NULL,"
+      " KEY idx_a (a), FULLTEXT KEY `ft\\` (body), FULLTEXT KEY ft_ok (body))");
+  const auto info = Read();
+  const Generated out = GenerateAndCheckGo(info);
+  const std::string& model = out.files.at(db_->name() + ".go");
+  for (const char* tag : {
+           "`gorm:\"index:idx_a;column:a;type:varchar(20);not null\"`",
+           "`gorm:\"column:b;type:varchar(20);not null\"`",
+           "`gorm:\"column:c;type:varchar(20);not null\"`",
+           "`gorm:\"column:d;type:varchar(20);not null;default:fine\\\\;size:3\"`",  // no index: stays
+           "`gorm:\"column:e;type:varchar(20);size:20;index:mine\"`",             // the user's own
+           "`gorm:\"column:f;not null\"`",
+           "`gorm:\"index:ft_ok,class:FULLTEXT;column:body;type:text;not null\"`",
+       }) {
+    EXPECT_THAT(model, HasSubstr(tag));
+  }
+  const auto left = [](const std::string& column, const std::string& setting) {
+    return "table \"tagged\" column \"" + column + "\": tag setting \"" + setting +
+           "\" left out, as not every gorm v2 release reads it as written";
+  };
+  EXPECT_THAT(out.warnings, ElementsAre(left("a", "default:y\\;index:evil_b"), left("b", "default:ok\\;INDEX"),
+                                        left("c", "default:z\\; \xC4\xB1ndex :q"),
+                                        left("f", "type:enum('p\\;uniqueIndex:evil_c','q')"),
+                                        left("body", "index:ft\\,class:FULLTEXT")));
+}
+
 TEST_F(MySQLReaderTest, ViewsAreListedWithoutCreateText) {
   db_->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(4) DEFAULT 'x') COMMENT 'tbl'");
   db_->Exec("CREATE VIEW tv AS SELECT id, v FROM t");
@@ -321,7 +436,7 @@ TEST_F(MySQLReaderTest, DevelopmentModeTracesEveryStatementAndFilesNothing) {
            "] show tables\n",
         "] SELECT TABLE_NAME, TABLE_COMMENT FROM information_schema.TABLES WHERE table_schema = '" + db_->name() + "'\n",
         "] SHOW KEYS FROM `broken`\n", "] SHOW FULL COLUMNS FROM `broken`\n",
-        "] SELECT table_schema AS table_schema,"}) {
+        "] SELECT constraint_name AS constraint_name, table_schema AS table_schema,"}) {
     EXPECT_THAT(text, HasSubstr(stmt));
   }
   EXPECT_THAT(text, HasSubstr("[rows:1] show tables"));
@@ -354,9 +469,10 @@ TEST_F(MySQLReaderTest, StatementsAreSentInTheirOrder) {
     s.push_back("SHOW FULL COLUMNS FROM `" + t + "`");
     if (fk) {
       s.push_back(
-          "SELECT table_schema AS table_schema, table_name AS table_name, column_name AS column_name, "
-          "referenced_table_schema AS referenced_table_schema, referenced_table_name AS referenced_table_name, "
-          "referenced_column_name AS referenced_column_name FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE "
+          "SELECT constraint_name AS constraint_name, table_schema AS table_schema, table_name AS table_name, "
+          "column_name AS column_name, referenced_table_schema AS referenced_table_schema, "
+          "referenced_table_name AS referenced_table_name, referenced_column_name AS referenced_column_name "
+          "FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE "
           "WHERE table_schema = '" + db + "' AND TABLE_NAME = '" + t + "' AND REFERENCED_TABLE_NAME IS NOT NULL");
     }
     return s;

@@ -127,9 +127,7 @@ TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
   const std::string script =
       "CREATE TABLE post(id integer PRIMARY KEY, created_at datetime, updated_at datetime, "
       "DELETED_AT datetime, title text);"
-      "CREATE TABLE part(id integer, created_at datetime, updated_at datetime);"
-      "CREATE TABLE pair(id integer, created_at datetime, updated_at datetime, deleted_at datetime, "
-      "title text, PRIMARY KEY (title, id));";
+      "CREATE TABLE part(id integer, created_at datetime, updated_at datetime);";
   auto info = Read("fold.db", script);
   const auto* post = FindTable(info, "post");
   ASSERT_NE(post, nullptr);
@@ -140,16 +138,51 @@ TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
   EXPECT_EQ(post->Em[1].Name, "title");
   EXPECT_THAT(post->Em[1].Index, IsEmpty());
   EXPECT_THAT(ColumnNames(*FindTable(info, "part")), ElementsAre("id", "created_at", "updated_at"));
-  // The folded id still counts towards the primary key's width.
-  const auto* pair = FindTable(info, "pair");
-  ASSERT_NE(pair, nullptr);
-  ASSERT_THAT(ColumnNames(*pair), ElementsAre("", "title"));
-  EXPECT_THAT(Memberships(pair->Em[1]), ElementsAre("1/multi//"));
 
   config::Raw().DbTag = "db";
   info = ReadAgain();
   EXPECT_THAT(ColumnNames(*FindTable(info, "post")),
               ElementsAre("id", "created_at", "updated_at", "DELETED_AT", "title"));
+}
+
+// The base model stands for an integer key and three nullable times: only
+// columns that fit it fold. SQLite's declared types count in any letter
+// case, an integer key by SQLite's own rule (the type contains "INT").
+TEST_F(SQLiteReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
+  const std::string times = "created_at datetime, updated_at datetime, deleted_at datetime";
+  const std::vector<FoldCase> cases = {
+      {"plain", "id integer PRIMARY KEY, " + times + ", name text", true},
+      {"capitals",
+       "id BIGINT UNSIGNED NOT NULL PRIMARY KEY, created_at DATETIME(3), updated_at TIMESTAMP NOT NULL,"
+       " deleted_at Date, name text",
+       true},
+      {"accounts", "id char(36) NOT NULL PRIMARY KEY, " + times + ", email text NOT NULL", false},
+      {"untyped", "id PRIMARY KEY, " + times, false},
+      {"events",
+       "seq integer PRIMARY KEY, id integer NOT NULL, created_at integer, updated_at integer,"
+       " deleted_at integer NOT NULL DEFAULT 0",
+       false},
+      {"pair", "id integer, site integer, " + times + ", PRIMARY KEY (site, id)", false},
+      {"rowid", "id integer, " + times, false},
+      {"kept", "id integer PRIMARY KEY, created_at datetime, updated_at datetime, deleted_at datetime NOT NULL",
+       false},
+      {"flag", "id tinyint(1) PRIMARY KEY, " + times, false},
+  };
+  std::string script;
+  for (const FoldCase& c : cases) script += "CREATE TABLE " + c.table + "(" + c.columns + ");";
+  const auto info = Read("fit.db", script);
+  ExpectFolds(info, cases);
+  // The folded id still counts towards the primary key's width.
+  EXPECT_THAT(Memberships(*FindColumn(*FindTable(info, "pair"), "site")), ElementsAre("1/multi//"));
+
+  // The key keeps its own type, in the record and in the data-access files.
+  config::Raw().IsOutFunc = true;
+  config::Raw().SelfTypeDef = {{"", "[]byte"}, {"tinyint(1)", "bool"}};
+  const Generated out = GenerateAndCheckGo(info);
+  const std::string& model = out.files.at("fit.go");
+  EXPECT_THAT(model, HasSubstr("ID\tstring\t`gorm:\"primaryKey;column:id;type:char(36);not null\"`"));
+  EXPECT_THAT(out.files.at("fit.gen.accounts.go"), HasSubstr("FetchByPrimaryKey(id string )"));
+  EXPECT_THAT(out.files.at("fit.gen.plain.go"), HasSubstr("FetchByPrimaryKey(id int64 )"));
 }
 
 TEST_F(SQLiteReaderTest, HostileTableAndColumnNames) {

@@ -7,11 +7,18 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/config/config.h"
 #include "data/config/dev.h"
+#include "data/view/cnf/cnf.h"
+#include "data/view/model/gen.h"
 #include "data/view/model/genmysql/genmysql.h"
+#include "gen/support.h"
+#include "shared/namecase/namecase.h"
+#include "support/gotool.h"
+#include "support/process.h"
 #include "shared/logsink/logsink.h"
 
 namespace mg::readerstest {
@@ -26,6 +33,8 @@ class ReadersEnvironment : public ::testing::Environment {
     logsink::SetColorSupportedForTest(false);
     logsink::Init();
     genmysql::Init();
+    namecase::Init();
+    cnf::Init();
     config::ResetForTest();
     dev::OnSetDev(false);
   }
@@ -157,6 +166,36 @@ std::vector<std::string> Memberships(const model::ColumnsInfo& col) {
 std::vector<std::string> ForeignKeys(const model::ColumnsInfo& col) {
   std::vector<std::string> out;
   for (const auto& f : col.ForeignKeyList) out.push_back(f.TableName + "." + f.ColumnName);
+  return out;
+}
+
+void ExpectFolds(const model::DBInfo& info, const std::vector<FoldCase>& cases) {
+  for (const FoldCase& c : cases) {
+    const auto* tab = FindTable(info, c.table);
+    ASSERT_NE(tab, nullptr) << c.table;
+    const auto names = ColumnNames(*tab);
+    if (c.folds) {
+      EXPECT_THAT(names, ::testing::ElementsAre("", "name")) << c.table;
+      EXPECT_TRUE(model::IsBaseModel(tab->Em[0])) << c.table;
+      continue;
+    }
+    EXPECT_THAT(names, ::testing::IsSupersetOf({"id", "created_at", "updated_at", "deleted_at"})) << c.table;
+    EXPECT_FALSE(model::IsBaseModel(tab->Em[0])) << c.table;
+  }
+}
+
+Generated GenerateAndCheckGo(const model::DBInfo& info) {
+  const model::GenerateResult result = model::Generate(info);
+  Generated out{{}, result.m.Warnings()};
+  TempDir dir("mgreaders-go");
+  for (const model::GenOutInfo& f : result.out) {
+    out.files[f.FileName] = f.FileCtx;
+    testsupport::WriteFile(dir / f.FileName, f.FileCtx + "\r\n");
+  }
+  const auto [status, output] = gentest::GoCheck(dir.path());
+  EXPECT_EQ(0, status) << "the generated package does not build or vet:\n" << output;
+  const auto [listed, listOutput] = testsupport::Shell(testsupport::GoShell(dir.path()) + "go list ./... 2>&1");
+  EXPECT_EQ(0, listed) << listOutput;
   return out;
 }
 

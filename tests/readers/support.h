@@ -58,6 +58,29 @@ std::vector<std::string> TableNames(const model::DBInfo& info);
 std::vector<std::string> ColumnNames(const model::TabInfo& tab);
 const model::ColumnsInfo* FindColumn(const model::TabInfo& tab, const std::string& name);
 
+// A table for the base-model fold: its name, its column definitions and
+// whether it folds.
+struct FoldCase {
+  std::string table, columns;
+  bool folds;
+};
+// Checks each table of `cases` in `info`: folded, it is the pseudo column and
+// a column "name"; otherwise its id, created_at, updated_at and deleted_at
+// are ordinary columns.
+void ExpectFolds(const model::DBInfo& info, const std::vector<FoldCase>& cases);
+
+// What the generator makes of a schema record: its files by name and its
+// warnings (the reader's first).
+struct Generated {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> warnings;
+};
+// Generates the files of `info` with the current settings and checks them as
+// the Go package they make, with the real go tool against the stand-in of the
+// ORM's API: each file written as the file writer leaves it, then go build,
+// go vet with every analyser and go list; a failure fails the test.
+Generated GenerateAndCheckGo(const model::DBInfo& info);
+
 // Short text forms for comparisons: "kind/multi/name/type" per membership,
 // "table.column" per foreign key.
 std::vector<std::string> Memberships(const model::ColumnsInfo& col);

@@ -272,15 +272,24 @@ func TestTagValuesReadBackWhole(t *testing.T) {
 	}
 	// Left out: the index named "ix;1" (the index parser ends it at ";"), the
 	// default of one backslash and the unique index named "u\" (as settings
-	// ending in "\" no place in a tag carries them for every release).
+	// ending in "\" no place in a tag carries them for every release), the
+	// full-text index named "ft\" (releases 1.20.0 to 1.23.3 read its name and
+	// class as one), and every value whose ";" the index parser would take for
+	// the start of an index (two defaults, a type). The user's own comment tag
+	// stays as written.
 	want := map[string]reading{
-		"Semi_colon": {map[string]string{"COLUMN": "semi;colon", "TYPE": "varchar(8)", "NOT NULL": "NOT NULL"}, nil},
-		"Back__slash": {map[string]string{"INDEX": `ft\,class:FULLTEXT`, "COLUMN": `back\;slash`, "TYPE": "int(11)",
-			"NOT NULL": "NOT NULL"}, []string{`ft\`}},
-		"Plain": {map[string]string{"COLUMN": "plain", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL", "DEFAULT": "a;b"}, nil},
-		"Kind":  {map[string]string{"COLUMN": "kind", "TYPE": "enum('x;y','z')"}, nil},
-		"Dflt":  {map[string]string{"COLUMN": "dflt", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL"}, nil},
-		"Ends":  {map[string]string{"COLUMN": "ends", "TYPE": "int(11)", "NOT NULL": "NOT NULL"}, nil},
+		"Semi_colon":  {map[string]string{"COLUMN": "semi;colon", "TYPE": "varchar(8)", "NOT NULL": "NOT NULL"}, nil},
+		"Back__slash": {map[string]string{"COLUMN": `back\;slash`, "TYPE": "int(11)", "NOT NULL": "NOT NULL"}, nil},
+		"Plain":       {map[string]string{"COLUMN": "plain", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL", "DEFAULT": "a;b"}, nil},
+		"Kind":        {map[string]string{"COLUMN": "kind", "TYPE": "enum('x;y','z')"}, nil},
+		"Dflt":        {map[string]string{"COLUMN": "dflt", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL"}, nil},
+		"Ends":        {map[string]string{"COLUMN": "ends", "TYPE": "int(11)", "NOT NULL": "NOT NULL"}, nil},
+		"Evil": {map[string]string{"INDEX": "ix_evil", "COLUMN": "evil", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL"},
+			[]string{"ix_evil"}},
+		"Shout": {map[string]string{"COLUMN": "shout", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL"}, nil},
+		"Mine": {map[string]string{"COLUMN": "mine", "TYPE": "varchar(9)", "NOT NULL": "NOT NULL", "SIZE": "9",
+			"INDEX": "mine"}, []string{"mine"}},
+		"Choice": {map[string]string{"COLUMN": "choice", "NOT NULL": "NOT NULL"}, nil},
 	}
 	typ := reflect.TypeOf(Odd{})
 	if typ.NumField() != len(want) {

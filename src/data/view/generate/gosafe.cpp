@@ -217,7 +217,10 @@ std::string OrmTagValue(std::string_view value) {
 
 bool OrmTagCarries(std::string_view setting) { return setting.empty() || setting.back() != '\\'; }
 
-bool OrmIndexNameCarried(std::string_view name) { return name.find_first_of(";,") == std::string_view::npos; }
+bool OrmIndexNameCarried(std::string_view name, bool withOptions) {
+  if (name.find_first_of(";,") != std::string_view::npos) return false;
+  return !withOptions || name.empty() || name.back() != '\\';
+}
 
 bool OrmKeyNameCarried(std::string_view name) {
   if (name.find(',') != std::string_view::npos) return false;
@@ -232,6 +235,42 @@ bool OrmKeyNameCarried(std::string_view name) {
     if (cp != kInvalid && i + len == name.size()) return !IsSpace(cp);
   }
   return true;
+}
+
+namespace {
+
+// Whether the ORM's index reader reads `key` (the text of a tag piece before
+// its first ":") as INDEX or UNIQUEINDEX: Go's strings.ToUpper, then
+// strings.TrimSpace. The only letters outside ASCII that ToUpper makes ASCII
+// are the dotless i (to "I") and the long s (to "S"); invalid UTF-8 becomes
+// U+FFFD.
+bool IsIndexKey(std::string_view key) {
+  std::u32string upper;
+  size_t len = 0;
+  for (size_t i = 0; i < key.size(); i += len) {
+    char32_t cp = Decode(key, i, len);
+    if (cp >= 'a' && cp <= 'z') cp = cp - 'a' + 'A';
+    if (cp == 0x131) cp = 'I';
+    if (cp == 0x17F) cp = 'S';
+    upper.push_back(cp);
+  }
+  size_t from = 0, to = upper.size();
+  while (from < to && IsSpace(upper[from])) ++from;
+  while (to > from && IsSpace(upper[to - 1])) --to;
+  const std::u32string_view word(upper.data() + from, to - from);
+  return word == U"INDEX" || word == U"UNIQUEINDEX";
+}
+
+}  // namespace
+
+bool OrmTagMakesIndex(std::string_view setting) {
+  for (size_t at = setting.find(';'); at != std::string_view::npos;) {
+    const size_t next = setting.find(';', at + 1);
+    const std::string_view piece = setting.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+    if (IsIndexKey(piece.substr(0, piece.find(':')))) return true;
+    at = next;
+  }
+  return false;
 }
 
 std::string FileNamePart(std::string_view name) {

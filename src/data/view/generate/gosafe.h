@@ -95,8 +95,21 @@ bool OrmTagCarries(std::string_view setting);
 // Whether the ORM's index reader takes `name` as the name of an index or
 // unique index: it splits the raw tag at every ";" (without the "\" rule
 // above) and ends the name at its first ",", reading the rest as index
-// options. A name holding ";" or "," is read as another name.
-bool OrmIndexNameCarried(std::string_view name);
+// options. A name holding ";" or "," is read as another name. With
+// `withOptions` (the name is followed by options such as ",class:FULLTEXT")
+// a name ending in "\" is not carried either: releases 1.20.0 to 1.23.3
+// read the name and its options together as settings split at ",", where a
+// piece ending in "\" takes the next one on, so the options are lost.
+bool OrmIndexNameCarried(std::string_view name, bool withOptions);
+
+// Whether the ORM's index reader would find an index in `setting` (one
+// setting of an ORM tag, its value through OrmTagValue) that the setting is
+// not: the reader splits the raw tag at every ";", the "\;" of a value
+// included, and takes each piece whose text before its first ":", upper-cased
+// and trimmed of white space, is INDEX or UNIQUEINDEX for an index. Only the
+// pieces after the setting's first are looked at: the first is the setting's
+// own name.
+bool OrmTagMakesIndex(std::string_view setting);
 
 // Whether the ORM reads `name` as the one column of a foreignKey or
 // joinForeignKey setting: it splits those values into a column list at ","

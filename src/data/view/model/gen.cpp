@@ -172,7 +172,8 @@ genstruct::GenPackage Model_::GetPackage() {
 
 void Model_::buildPackage() {
   if (!pkg) {
-    warnings_.clear();
+    // The reader's warnings first, then the builder's own.
+    warnings_ = info.Warnings;
     auto built = std::make_shared<genstruct::GenPackage>();
     built->SetPackage(info.PackageName);
     built->Structs.reserve(info.TabList.size());
@@ -340,20 +341,20 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
 }
 
 bool Model_::keepSetting(const std::string& table, const std::string& column, const std::string& setting,
-                         bool carried) {
-  if (carried && generate::OrmTagCarries(setting)) return true;
+                         bool carried, bool usersOwn) {
+  if (carried && generate::OrmTagCarries(setting) && (usersOwn || !generate::OrmTagMakesIndex(setting))) return true;
   warnings_.push_back(LeftOutWarning(table, column, setting));
   return false;
 }
 
 std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col) {
   std::vector<std::string> out;
-  const auto add = [&](std::string setting, bool carried) {
-    if (keepSetting(table, col.Name, setting, carried)) out.push_back(std::move(setting));
+  const auto add = [&](std::string setting, bool carried, bool usersOwn = false) {
+    if (keepSetting(table, col.Name, setting, carried, usersOwn)) out.push_back(std::move(setting));
   };
   for (const KList& k : col.Index) {
     const bool named = !k.KeyName.empty();
-    const bool carried = generate::OrmIndexNameCarried(k.KeyName);
+    const bool fullText = k.KeyType == "FULLTEXT";
     switch (k.Key) {
       case ColumnsKeyPrimary:
         add("primaryKey", true);
@@ -362,12 +363,12 @@ std::vector<std::string> Model_::columnOrmSettings(const std::string& table, con
         add("unique", true);
         break;
       case ColumnsKeyIndex:
-        add((named ? "index:" + generate::OrmTagValue(k.KeyName) : "index") +
-                (k.KeyType == "FULLTEXT" ? ",class:FULLTEXT" : ""),
-            carried);
+        add((named ? "index:" + generate::OrmTagValue(k.KeyName) : "index") + (fullText ? ",class:FULLTEXT" : ""),
+            generate::OrmIndexNameCarried(k.KeyName, fullText));
         break;
       case ColumnsKeyUniqueIndex:
-        add(named ? "uniqueIndex:" + generate::OrmTagValue(k.KeyName) : "uniqueIndex", carried);
+        add(named ? "uniqueIndex:" + generate::OrmTagValue(k.KeyName) : "uniqueIndex",
+            generate::OrmIndexNameCarried(k.KeyName, false));
         break;
       default:
         break;
@@ -382,11 +383,17 @@ std::vector<std::string> Model_::columnOrmSettings(const std::string& table, con
       fatal::Stop("table \"" + table + "\" column \"" + col.Name +
                   "\": no gorm tag can carry a column name that ends in \"\\\"");
     }
+    if (generate::OrmTagMakesIndex(column)) {
+      fatal::Stop("table \"" + table + "\" column \"" + col.Name +
+                  "\": no gorm tag can carry a column name that gorm's index reader takes for an index");
+    }
     out.push_back(std::move(column));
     add("type:" + generate::OrmTagValue(col.Type), true);
     if (!col.IsNull) out.emplace_back("not null");
   }
-  if (!col.Tavik.empty()) add(col.Tavik, true);
+  // The value of the user's own "[@gorm ...]" comment tag is written as the
+  // user wrote it, index settings included.
+  if (!col.Tavik.empty()) add(col.Tavik, true, !col.TavikIsDefault);
   return out;
 }
 
@@ -416,7 +423,7 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& tabl
     }
     const auto addKey = [&](const char* name, const std::string& key) {
       const std::string setting = name + generate::OrmTagValue(key);
-      if (keepSetting(table, col.Name, setting, generate::OrmKeyNameCarried(key))) e.AddTag(dbTag, setting);
+      if (keepSetting(table, col.Name, setting, generate::OrmKeyNameCarried(key), false)) e.AddTag(dbTag, setting);
     };
     addKey("joinForeignKey:", col.Name);
     addKey("foreignKey:", fk.ColumnName);

@@ -80,8 +80,9 @@ class Model_ {
   // The schema record this model was made from.
   const DBInfo& Info() const { return info; }
 
-  // The warnings of the last build of the package: one line per ORM tag
-  // setting left out, naming table and column.
+  // The warnings of the last build of the package: the schema record's own
+  // (what the reader passed over), then one line per ORM tag setting left
+  // out, naming table and column.
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // The Go names of this run, made on first use from the schema and the
@@ -105,9 +106,12 @@ class Model_ {
   // warning; a column name that no tag can carry is a fatal stop.
   std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col);
   // Whether a setting of `table`.`column` goes into its tag: `carried` (what
-  // the caller knows of the ORM's reading of its value) and no trailing "\";
-  // otherwise it is left out and a warning says so.
-  bool keepSetting(const std::string& table, const std::string& column, const std::string& setting, bool carried);
+  // the caller knows of the ORM's reading of its value), no trailing "\"
+  // and, unless it is `usersOwn` (the user's comment tag), no piece that the
+  // ORM's index reader takes for an index; otherwise it is left out and a
+  // warning says so.
+  bool keepSetting(const std::string& table, const std::string& column, const std::string& setting, bool carried,
+                   bool usersOwn);
   // The relation fields of one column's foreign keys, named by `relations`;
   // a key setting that cannot be carried is left out with a warning.
   std::vector<genstruct::GenElement> genForeignKey(const std::string& table, const ColumnsInfo& col,

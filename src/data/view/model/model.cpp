@@ -21,29 +21,99 @@ bool EqualFoldASCII(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr std::array<const char*, 4> kBaseColumns = {"id", "created_at", "updated_at", "deleted_at"};
-
-bool IsBaseColumnName(const std::string& name) {
-  return std::any_of(kBaseColumns.begin(), kBaseColumns.end(),
-                     [&](const char* c) { return EqualFoldASCII(name, c); });
+std::string LowerASCII(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
 }
+
+// Takes `word` off the front of `s` when it is there.
+bool Consume(std::string_view& s, std::string_view word) {
+  if (s.substr(0, word.size()) != word) return false;
+  s.remove_prefix(word.size());
+  return true;
+}
+
+// Takes a "(digits)" off the front of `s` when it is there; `digits` gets
+// them (empty when there is none). False for a "(" not so closed.
+bool ConsumeWidth(std::string_view& s, std::string_view& digits) {
+  digits = {};
+  if (s.empty() || s.front() != '(') return true;
+  size_t n = 1;
+  while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+  if (n == 1 || n >= s.size() || s[n] != ')') return false;
+  digits = s.substr(1, n - 1);
+  s.remove_prefix(n + 1);
+  return true;
+}
+
+// The MySQL integer type forms (lower case): the type word, a display width,
+// then " unsigned" and " zerofill" each at most once, in this order. Sets
+// `boolean` for tinyint(1), MySQL's BOOLEAN.
+bool IsMySQLIntegerForm(std::string_view s, bool& boolean) {
+  boolean = false;
+  std::string_view word;
+  for (std::string_view w : {"tinyint", "smallint", "mediumint", "bigint", "integer", "int"}) {
+    if (Consume(s, w)) {
+      word = w;
+      break;
+    }
+  }
+  std::string_view width;
+  if (word.empty() || !ConsumeWidth(s, width)) return false;
+  Consume(s, " unsigned");
+  Consume(s, " zerofill");
+  boolean = word == "tinyint" && width == "1";
+  return s.empty();
+}
+
+constexpr std::array<const char*, 4> kBaseColumns = {"id", "created_at", "updated_at", "deleted_at"};
 
 }  // namespace
 
-bool FoldBaseModel(const std::vector<std::string>& names, std::vector<size_t>& kept) {
+bool IsIntegerType(const std::string& type, TypeDialect dialect) {
+  const std::string lower = LowerASCII(type);
+  bool boolean = false;
+  const bool form = IsMySQLIntegerForm(lower, boolean);
+  if (boolean) return false;
+  // SQLite's first affinity rule: a declared type that contains "INT".
+  return dialect == TypeDialect::SQLite ? lower.find("int") != std::string::npos : form;
+}
+
+bool IsDateTimeType(const std::string& type) {
+  const std::string lower = LowerASCII(type);
+  std::string_view s = lower;
+  if (!Consume(s, "datetime") && !Consume(s, "timestamp") && !Consume(s, "date")) return false;
+  std::string_view precision;
+  return ConsumeWidth(s, precision) && s.empty();
+}
+
+bool FoldBaseModel(const std::vector<FoldColumn>& cols, TypeDialect dialect, std::vector<size_t>& kept) {
   kept.clear();
   const bool gorm = config::GetDBTag() == "gorm";
-  size_t matches = 0;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (gorm && IsBaseColumnName(names[i])) {
-      ++matches;
-    } else {
-      kept.push_back(i);
+  // Which of id, created_at, updated_at and deleted_at each column is
+  // (column names are unique without regard to case).
+  std::array<const FoldColumn*, kBaseColumns.size()> base{};
+  for (size_t i = 0; i < cols.size(); ++i) {
+    bool isBase = false;
+    for (size_t b = 0; gorm && b < kBaseColumns.size(); ++b) {
+      if (EqualFoldASCII(cols[i].Name, kBaseColumns[b])) {
+        base[b] = &cols[i];
+        isBase = true;
+      }
     }
+    if (!isBase) kept.push_back(i);
   }
-  if (matches >= kBaseColumns.size()) return true;
-  kept.resize(names.size());
-  for (size_t i = 0; i < names.size(); ++i) kept[i] = i;
+  const auto [id, created, updated, deleted] = base;
+  // The base model's id is an unsigned integer key, its three times dates
+  // with times, its deleted_at a nullable one that marks soft-deleted rows.
+  const bool fits = id && created && updated && deleted && IsIntegerType(id->Type, dialect) && id->WholeKey &&
+                    IsDateTimeType(created->Type) && IsDateTimeType(updated->Type) &&
+                    IsDateTimeType(deleted->Type) && deleted->IsNull;
+  if (fits) return true;
+  kept.resize(cols.size());
+  for (size_t i = 0; i < cols.size(); ++i) kept[i] = i;
   return false;
 }
 

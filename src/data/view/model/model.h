@@ -39,6 +39,9 @@ struct ColumnsInfo : BaseInfo {
   bool IsNull = false;
   std::string Type;   // the catalogue's type text, as given
   std::string Tavik;  // extra ORM tag text
+  // Tavik is the "default:" setting the reader made of the column default,
+  // not the value of the user's own "[@gorm ...]" comment tag.
+  bool TavikIsDefault = false;
   std::vector<KList> Index;
   std::vector<ForeignKey> ForeignKeyList;
 };
@@ -53,6 +56,9 @@ struct DBInfo {
   std::string DbName;
   std::string PackageName;
   std::vector<TabInfo> TabList;  // sorted by Name, plain byte order
+  // What the reader passed over and the user should know, one line each
+  // (a foreign key over several columns); reported with the generator's.
+  std::vector<std::string> Warnings;
 };
 
 // One output file of the generator: its name relative to the output
@@ -77,29 +83,54 @@ class IModel {
 // Type text of the base-model pseudo column.
 inline constexpr const char* kBaseModelType = "gorm.Model";
 
-// The base-model fold shared by both readers. Given a table's column names in
-// order, decides whether id, created_at, updated_at and deleted_at (any letter
-// case) are all present while the ORM tag kind is "gorm". When they are, sets
-// `kept` to the indices of the other columns, in order, and returns true: the
-// reader then builds only those columns and puts BaseModelColumn() first.
-// Otherwise `kept` holds every index and the result is false.
-bool FoldBaseModel(const std::vector<std::string>& names, std::vector<size_t>& kept);
-// FoldBaseModel applied to a reader's own column rows: drops the four
-// base-model rows in place and says whether the reader must put
-// BaseModelColumn() first.
-template <typename Row, typename NameOf>
-bool FoldBaseModelRows(std::vector<Row>& rows, NameOf nameOf) {
-  std::vector<std::string> names;
-  names.reserve(rows.size());
-  for (const auto& r : rows) names.push_back(nameOf(r));
+// What the base-model fold looks at in one column row of a table.
+struct FoldColumn {
+  std::string Name;
+  std::string Type;       // the catalogue's type text
+  bool IsNull = false;
+  bool WholeKey = false;  // the column alone is the table's whole primary key
+};
+
+// How a reader's catalogue spells column types.
+enum class TypeDialect {
+  MySQL,   // the server's column type: int(11) unsigned, datetime(3), ...
+  SQLite,  // the declared type as written, in any letter case
+};
+
+// The base-model fold shared by both readers. While the ORM tag kind is
+// "gorm", a table folds when its columns named id, created_at, updated_at and
+// deleted_at (any letter case) are all present and fit the base model: id
+// holds integers and is the whole primary key, created_at and updated_at
+// hold dates or dates and times, deleted_at does too and may be NULL. When it
+// folds, sets `kept` to the indices of the other columns, in order, and
+// returns true: the reader then builds only those columns and puts
+// BaseModelColumn() first. Otherwise `kept` holds every index and the result
+// is false: the four stay ordinary columns.
+bool FoldBaseModel(const std::vector<FoldColumn>& cols, TypeDialect dialect, std::vector<size_t>& kept);
+// FoldBaseModel applied to a reader's own column rows (`facts` gives a
+// row's FoldColumn): drops the four base-model rows in place and says
+// whether the reader must put BaseModelColumn() first.
+template <typename Row, typename Facts>
+bool FoldBaseModelRows(std::vector<Row>& rows, TypeDialect dialect, Facts facts) {
+  std::vector<FoldColumn> cols;
+  cols.reserve(rows.size());
+  for (const auto& r : rows) cols.push_back(facts(r));
   std::vector<size_t> kept;
-  if (!FoldBaseModel(names, kept)) return false;
+  if (!FoldBaseModel(cols, dialect, kept)) return false;
   std::vector<Row> rest;
   rest.reserve(kept.size());
   for (size_t i : kept) rest.push_back(std::move(rows[i]));
   rows = std::move(rest);
   return true;
 }
+// Whether a column type holds integers: for MySQL the integer types
+// (tinyint to bigint, with display width, unsigned, zerofill), but not
+// tinyint(1), the spelling of BOOLEAN; for SQLite a declared type with
+// integer affinity (it contains "INT" in any case), likewise not tinyint(1).
+bool IsIntegerType(const std::string& type, TypeDialect dialect);
+// Whether a column type holds a date or a date and time: date, datetime or
+// timestamp, in any case, with or without a precision such as datetime(3).
+bool IsDateTimeType(const std::string& type);
 // Equality with ASCII letters compared without regard to case.
 bool EqualFoldASCII(std::string_view a, std::string_view b);
 // The pseudo column that stands for the four base-model columns.

@@ -1,7 +1,7 @@
 -- Tag settings that not every gorm v2 release reads as written: a default of
 -- one backslash, an index name ending in a backslash, index names holding
--- ";" or ",". Each is left out with a warning; a full-text index name ending
--- in a backslash is carried, its setting ending in the index class.
+-- ";" or ",", a full-text index name ending in a backslash (read together
+-- with its class by some releases). Each is left out with a warning.
 CREATE TABLE note (
   id int NOT NULL,
   path varchar(64) NOT NULL DEFAULT '\\',

@@ -1,6 +1,7 @@
 #include "data/view/model/genmysql/genmysql.h"
 
 #include <memory>
+#include <set>
 
 #include <re2/re2.h>
 
@@ -25,9 +26,10 @@ constexpr const char* kShowCreateTable = "SHOW CREATE TABLE ";
 constexpr const char* kShowKeys = "SHOW KEYS FROM ";
 constexpr const char* kShowFullColumns = "SHOW FULL COLUMNS FROM ";
 constexpr const char* kForeignKeys =
-    "SELECT table_schema AS table_schema, table_name AS table_name, column_name AS column_name, "
-    "referenced_table_schema AS referenced_table_schema, referenced_table_name AS referenced_table_name, "
-    "referenced_column_name AS referenced_column_name FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE "
+    "SELECT constraint_name AS constraint_name, table_schema AS table_schema, table_name AS table_name, "
+    "column_name AS column_name, referenced_table_schema AS referenced_table_schema, "
+    "referenced_table_name AS referenced_table_name, referenced_column_name AS referenced_column_name "
+    "FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE "
     "WHERE table_schema = ? AND TABLE_NAME = ? AND REFERENCED_TABLE_NAME IS NOT NULL";
 
 // Comment tags: "[@gorm" or "[@fk", one whitespace character, a value of
@@ -78,8 +80,35 @@ void ReportStatementError(const errors::Error& err) {
 
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
 
-bool filterModel(std::vector<genColumns>& rows) {
-  return model::FoldBaseModelRows(rows, [](const genColumns& r) -> const std::string& { return r.Field; });
+bool filterModel(std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey) {
+  return model::FoldBaseModelRows(rows, model::TypeDialect::MySQL, [&](const genColumns& r) {
+    return model::FoldColumn{r.Field, r.Type, model::EqualFoldASCII(r.Null, "YES"),
+                             primaryKey.size() == 1 && primaryKey.front() == r.Field};
+  });
+}
+
+std::vector<genForeignKey> singleColumnForeignKeys(const std::string& table, std::vector<genForeignKey> rows,
+                                                   std::vector<std::string>& warnings) {
+  std::map<std::string, size_t> columns;  // constraint name -> its number of columns
+  for (const genForeignKey& r : rows) ++columns[r.ConstraintName];
+  std::vector<genForeignKey> single;
+  std::set<std::string> warned;
+  for (const genForeignKey& r : rows) {
+    if (columns[r.ConstraintName] == 1) {
+      single.push_back(r);
+      continue;
+    }
+    if (!warned.insert(r.ConstraintName).second) continue;
+    std::string names;
+    for (const genForeignKey& c : rows) {
+      if (c.ConstraintName != r.ConstraintName) continue;
+      names += (names.empty() ? "\"" : ", \"") + c.ColumnName + "\"";
+    }
+    warnings.push_back("table \"" + table + "\": foreign key \"" + r.ConstraintName + "\" (" + names +
+                       ") references table \"" + r.ReferencedTableName +
+                       "\" over several columns: no relation field made");
+  }
+  return single;
 }
 
 bool FixElementTag(model::ColumnsInfo& column, const std::string& text) {
@@ -186,14 +215,15 @@ bool mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
         tab.SQLBuildStr = create.rows[0][1].value_or("");
       }
     }
-    tab.Em = getTableElement(db, name);
+    tab.Em = getTableElement(db, name, info.Warnings);
     info.TabList.push_back(std::move(tab));
   }
   model::SortTables(info.TabList);
   return true;
 }
 
-std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table) {
+std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table,
+                                                            std::vector<std::string>& warnings) {
   const std::string quoted = assemblyTable(table);
 
   // Key listing: every result is read by column name, the server adds more.
@@ -220,20 +250,28 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
                                                      {"Default", &genColumns::Default}});
   }
 
+  std::vector<std::string> primaryKey;
+  for (const auto& [column, rows] : KeyColumnMp) {
+    for (const keys& k : rows) {
+      if (k.NonUnique == 0 && model::EqualFoldASCII(k.KeyName, "PRIMARY")) primaryKey.push_back(column);
+    }
+  }
   std::vector<model::ColumnsInfo> el;
-  if (filterModel(columns)) el.push_back(model::BaseModelColumn());
+  if (filterModel(columns, primaryKey)) el.push_back(model::BaseModelColumn());
 
   std::vector<genForeignKey> foreignKeys;
   if (config::GetIsForeignKey()) {
     sqldb::Result fkRows = db.Raw(kForeignKeys, {GetDbName(), table});
     if (fkRows.ok()) {
       foreignKeys = sqldb::Scan<genForeignKey>(
-          fkRows.rows, {{"table_schema", &genForeignKey::TableSchema},
+          fkRows.rows, {{"constraint_name", &genForeignKey::ConstraintName},
+                        {"table_schema", &genForeignKey::TableSchema},
                         {"table_name", &genForeignKey::TableName},
                         {"column_name", &genForeignKey::ColumnName},
                         {"referenced_table_schema", &genForeignKey::ReferencedTableSchema},
                         {"referenced_table_name", &genForeignKey::ReferencedTableName},
                         {"referenced_column_name", &genForeignKey::ReferencedColumnName}});
+      foreignKeys = singleColumnForeignKeys(table, std::move(foreignKeys), warnings);
     }
   }
 
@@ -246,6 +284,7 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
       // The default takes the place of a tag value, written as one ORM tag
       // setting whatever it holds.
       tmp.Tavik = v.Default->empty() ? std::string("default:''") : "default:" + generate::OrmTagValue(*v.Default);
+      tmp.TavikIsDefault = true;
     }
     if (auto it = KeyColumnMp.find(v.Field); it != KeyColumnMp.end()) {
       for (const auto& k : it->second) {

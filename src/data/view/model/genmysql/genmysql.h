@@ -34,8 +34,9 @@ struct genColumns {
   std::optional<std::string> Default;  // Default; absent for a NULL default
 };
 
-// One row of the foreign-key query.
+// One row of the foreign-key query: one column of a constraint.
 struct genForeignKey {
+  std::string ConstraintName;
   std::string TableSchema;
   std::string TableName;
   std::string ColumnName;
@@ -57,15 +58,25 @@ class mysqlModel : public model::IModel {
   std::optional<std::map<std::string, std::string>> getTables(sqldb::DB& db);
   // Fills and sorts info.TabList; false when the table list could not be read.
   bool getPackageInfo(sqldb::DB& db, model::DBInfo& info);
-  // The columns of one table with their keys, defaults, tags and foreign keys.
-  std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table);
+  // The columns of one table with their keys, defaults, tags and foreign
+  // keys; what it passes over is added to `warnings`.
+  std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table,
+                                                  std::vector<std::string>& warnings);
 };
 
 // The reader's one value.
 extern mysqlModel MySQLModel;
 
-// The base-model fold on the column rows (shortened in place); true when it folded.
-bool filterModel(std::vector<genColumns>& rows);
+// The base-model fold on the column rows (shortened in place); true when it
+// folded. `primaryKey` holds the columns of the table's primary key.
+bool filterModel(std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey);
+// The foreign-key rows that make relations: those of constraints over one
+// column. A constraint over several columns (rows sharing its name) gives no
+// relation, as relations are made per column; it gives one line in
+// `warnings`, naming `table`, the constraint, its columns and the table it
+// refers to.
+std::vector<genForeignKey> singleColumnForeignKeys(const std::string& table, std::vector<genForeignKey> rows,
+                                                   std::vector<std::string>& warnings);
 // Takes the leading comment tags off `comment` into the column: sets Notes,
 // may set Tavik and add to ForeignKeyList.
 void FixNotes(model::ColumnsInfo& column, const std::string& comment);

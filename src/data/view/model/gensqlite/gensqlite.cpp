@@ -31,7 +31,10 @@ bool hasStandardType(const std::vector<genColumns>& rows) {
 }  // namespace
 
 bool filterModel(std::vector<genColumns>& rows) {
-  return model::FoldBaseModelRows(rows, [](const genColumns& r) -> const std::string& { return r.Name; });
+  const bool multiPk = std::any_of(rows.begin(), rows.end(), [](const genColumns& r) { return r.Pk >= 2; });
+  return model::FoldBaseModelRows(rows, model::TypeDialect::SQLite, [&](const genColumns& r) {
+    return model::FoldColumn{r.Name, r.Type, r.NotNull != 1, r.Pk == 1 && !multiPk};
+  });
 }
 
 std::string sqliteModel::GetPkgName() { return model::PackageNameFromOutDir(config::GetOutDir()); }
