@@ -45,6 +45,9 @@ struct StopState {
   struct termios modes {};
   char reset[512] = {};  // mouse reporting off, attributes, cursor, keypad, alternate screen
   std::size_t resetLength = 0;
+  // Per stop signal, the line that names it ("stopped by signal SIGTERM").
+  char lines[std::size(stopsignal::kSignals)][48] = {};
+  std::size_t lineLengths[std::size(stopsignal::kSignals)] = {};
 };
 StopState g_stop;
 
@@ -53,13 +56,10 @@ extern "C" void stopAtOnce(int signo) {
   tools::WriteAll(STDOUT_FILENO, std::string_view(g_stop.reset, g_stop.resetLength));
   if (g_stop.modesKept) ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_stop.modes);
   console::WriteHeldAtStop();
-  // The line a stop by signal has always ended with: "stopped by signal SIGTERM".
-  char line[64] = "stopped by signal SIG";
-  std::size_t n = std::strlen(line);
-  const char* abbrev = sigabbrev_np(signo);
-  for (; abbrev != nullptr && *abbrev != '\0' && n + 2 < sizeof line; ++abbrev) line[n++] = *abbrev;
-  line[n++] = '\n';
-  tools::WriteAll(STDERR_FILENO, std::string_view(line, n));
+  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i) {
+    if (stopsignal::kSignals[i] == signo)
+      tools::WriteAll(STDERR_FILENO, std::string_view(g_stop.lines[i], g_stop.lineLengths[i]));
+  }
   ::_exit(128 + signo);
 }
 
@@ -86,11 +86,20 @@ std::string_view capability(const char* name) {
   return s;
 }
 
-// What the handler writes to leave the interface's modes, in the order
-// endwin writes them: mouse reporting off (as ncurses turns it off), normal
+// Copies the text into the buffer, cut to its size; returns the length.
+template <std::size_t N>
+std::size_t keep(char (&buffer)[N], const std::string& text) {
+  const std::size_t length = std::min(text.size(), N);
+  std::memcpy(buffer, text.data(), length);
+  return length;
+}
+
+// What the handler writes: to leave the interface's modes, in the order
+// endwin writes them, mouse reporting off (as ncurses turns it off), normal
 // attributes and colours, the cursor shown, the keypad's local mode, the
-// alternate screen left. Needs the screen's terminal.
-void keepResetStrings(StopState& stop) {
+// alternate screen left (needs the screen's terminal); and the lines that
+// name the signals.
+void keepStopTexts(StopState& stop) {
   std::string reset;
   if (const std::string_view xm = capability("XM"); !xm.empty()) {
     const std::string format(xm);
@@ -99,8 +108,12 @@ void keepResetStrings(StopState& stop) {
     reset += "\x1b[?1000l";
   }
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) reset += capability(name);
-  stop.resetLength = std::min(reset.size(), sizeof stop.reset);
-  std::memcpy(stop.reset, reset.data(), stop.resetLength);
+  stop.resetLength = keep(stop.reset, reset);
+  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i) {
+    const std::string line =
+        std::string("stopped by signal SIG") + sigabbrev_np(stopsignal::kSignals[i]) + "\n";
+    stop.lineLengths[i] = keep(stop.lines[i], line);
+  }
 }
 
 // A press and its release that arrive in one read come back as a click (or
@@ -176,7 +189,7 @@ Error NcursesBackend::Open() {
     defaultColours_ = colours_ && use_default_colors() == OK;
   }
   curs_set(0);
-  keepResetStrings(g_stop);
+  keepStopTexts(g_stop);
   return Error();
 }
 
