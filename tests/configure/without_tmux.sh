@@ -38,13 +38,27 @@ if configure; then fail "configuring without tmux succeeded:"$'\n'"$(cat "$tmp/o
 grep -q 'tmux not found' "$tmp/out" || fail "the error does not name tmux:"$'\n'"$(cat "$tmp/out")"
 grep -q 'scripts/install-deps.sh' "$tmp/out" || fail "the error does not name scripts/install-deps.sh"
 
-rm -rf "$tmp/build"
-configure -DMODELGEN_TERMINAL_TESTS=OFF || fail "configuring with the opt-out failed:"$'\n'"$(cat "$tmp/out")"
-grep -q 'Tests on a real terminal: OFF (MODELGEN_TERMINAL_TESTS=OFF)' "$tmp/out" ||
-  fail "the opt-out is not reported:"$'\n'"$(cat "$tmp/out")"
-for test in term_tmux_test dlg_tmux_test; do
-  if grep -rqs "$test" "$tmp/build/tests/term/Makefile" "$tmp/build/tests/dlg/Makefile"; then
-    fail "$test is still built"
-  fi
+# The targets CMake made, read from its file API's code model, so that the
+# check holds for every generator (a Ninja build has no Makefiles to look in).
+targets() {
+  cat "$tmp"/build/.cmake/api/v1/reply/codemodel-v2-*.json | grep -o '"name" *: *"[^"]*"' |
+    sed 's/^"name" *: *"\(.*\)"$/\1/'
+}
+
+generators=("Unix Makefiles")
+if PATH="$path" command -v ninja >/dev/null; then generators+=(Ninja); fi
+for generator in "${generators[@]}"; do
+  rm -rf "$tmp/build"
+  mkdir -p "$tmp/build/.cmake/api/v1/query"
+  touch "$tmp/build/.cmake/api/v1/query/codemodel-v2"
+  configure -G "$generator" -DMODELGEN_TERMINAL_TESTS=OFF ||
+    fail "configuring with the opt-out failed ($generator):"$'\n'"$(cat "$tmp/out")"
+  grep -q 'Tests on a real terminal: OFF (MODELGEN_TERMINAL_TESTS=OFF)' "$tmp/out" ||
+    fail "the opt-out is not reported ($generator):"$'\n'"$(cat "$tmp/out")"
+  made=$(targets || true)
+  grep -qx dlg_window_test <<<"$made" || fail "the code model lists no test targets ($generator):"$'\n'"$made"
+  for test in term_tmux_test dlg_tmux_test; do
+    if grep -qx "$test" <<<"$made"; then fail "$test is still built ($generator)"; fi
+  done
 done
-echo "configure without tmux: error, opt-out reported"
+echo "configure without tmux: error, opt-out reported (${generators[*]})"

@@ -6,6 +6,7 @@
 // failed copy wait until then; a long preview scrolls, and each Run lists
 // from the top.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -294,6 +295,105 @@ TEST_P(DialogOnTerminal, EveryWayOutRestoresTheTerminalAndWritesTheHeldLines) {
     ASSERT_NE(last, std::string::npos) << err;
     EXPECT_LT(held, last) << err;
     EXPECT_EQ(err.find('\n', last), err.size() - 1) << err;  // the last line
+  }
+}
+
+// A stop signal from outside (SIGTERM, SIGHUP, SIGINT) ends the open
+// interface within a second whatever it is doing: inside a Run that waits
+// for a formatter that never returns (a stand-in goimports first on the
+// PATH), or waiting for a key. The terminal is given back (main screen, no
+// mouse reporting, its modes from before: the shell after it reads its
+// echo and canonical mode), the line a failed copy held comes out on it
+// before the line that names the signal, the status is 128 + the signal's
+// number, and the formatter that was waited for is stopped too.
+TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
+  struct Case {
+    std::string signal;
+    std::string status;
+    bool inRun;  // inside a Run, else waiting for a key
+  };
+  const std::vector<Case> cases = {
+      {"TERM", "143", true},
+      {"HUP", "129", true},
+      {"INT", "130", true},
+      {"INT", "130", false},
+  };
+  const std::string work = root_ + "/work/";
+  const std::string fake = root_ + "/fake";
+  fs::create_directories(fake);
+  std::ofstream(fake + "/goimports") << "#!/bin/sh\necho $$ >'" << work << "formatter.pid'\nexec sleep 600\n";
+  std::ofstream(fake + "/xclip") << "#!/bin/sh\n/bin/cat >/dev/null\necho \"Error: Can't open display\" >&2\nexit 1\n";
+  fs::permissions(fake + "/goimports", fs::perms::owner_all);
+  fs::permissions(fake + "/xclip", fs::perms::owner_all);
+  const std::string program = root_ + "/bin/modelgen";
+  fs::copy_file(GetParam(), program);
+  std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\nis_out_func: false\n";
+  Exec("CREATE TABLE user (id integer PRIMARY KEY, name text);");
+  auto readIfThere = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // The number in a file once its line is complete, or "".
+  auto number = [&](const std::string& path) {
+    const std::string text = readIfThere(path);
+    const size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(0, end);
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE("SIG" + c.signal + (c.inRun ? " inside a Run" : " waiting for a key"));
+    fs::remove(work + "pid");
+    fs::remove(work + "formatter.pid");
+    // The shell writes its process number, then becomes the program; after
+    // it, the terminal's echo and canonical modes are shown.
+    Tmux t(80, 40,
+           "cd '" + work + "' && sh -c 'echo $$ >pid; exec env PATH=\"" + fake +
+               ":$PATH\" TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\"' '" + program +
+               "'; echo \"EXIT=$?\"; echo \"TTY=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -echo -e echo -e icanon "
+               "-e -icanon | tr '\\n' ' ')\"; sleep 600");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
+    t.Click(25, 38);  // the copy fails: its error line is held
+    ASSERT_TRUE(t.WaitFor("copy failed:")) << t.Screen();
+    t.Keys({"Enter"});  // closes the box
+    if (c.inRun) {
+      t.Click(3, 3);  // Run
+      for (int i = 0; i < 400 && number(work + "formatter.pid").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_FALSE(number(work + "formatter.pid").empty()) << t.Screen();
+    } else {
+      for (int i = 0; i < 400 && t.Screen().find("copy failed:") != std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(t.Format(kModes).substr(0, 2), "1:");
+
+    const std::string pid = number(work + "pid");
+    ASSERT_EQ(mg::testtmux::RunProgram({"/bin/kill", "-" + c.signal, pid}).status, 0);
+    // A second, and the time the terminal takes to show it.
+    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, 2000)) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("TTY=")) << t.Screen();
+    EXPECT_EQ(t.Format(kModes), "0:000");
+    const std::string screen = t.Screen();
+    const size_t held = screen.find("copy to the clipboard failed: xclip exited with status 1");
+    const size_t named = screen.find("stopped by signal SIG" + c.signal + "\n");
+    EXPECT_NE(held, std::string::npos) << screen;
+    ASSERT_NE(named, std::string::npos) << screen;
+    EXPECT_LT(held, named) << screen;
+    EXPECT_LT(named, screen.find("EXIT=")) << screen;
+    EXPECT_NE(screen.find("TTY=icanon echo\n"), std::string::npos) << screen;
+
+    if (c.inRun) {
+      // The formatter has ended (gone, or a zombie until it is reaped).
+      const std::string formatter = number(work + "formatter.pid");
+      auto running = [&] {
+        const std::string text = readIfThere("/proc/" + formatter + "/stat");
+        const size_t paren = text.rfind(") ");
+        return paren != std::string::npos && text.compare(paren + 2, 1, "Z") != 0;
+      };
+      for (int i = 0; i < 20 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_FALSE(running());
+      if (running()) ::kill(std::stoi(formatter), SIGKILL);
+    }
   }
 }
 

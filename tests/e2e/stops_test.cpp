@@ -5,16 +5,23 @@
 // files of the last run stay as they were, no database file is created, the
 // reader's own lines are followed by one error line, and the status is 2. A
 // database that opens and holds no tables has been read: it gets its empty
-// model.
+// model. Something on the port that accepts the connection and never speaks
+// ends the run the same way, once the connect time limit has passed.
 //
 // An exception that nothing handles (memory exhausted while config.yml is
 // read) ends with a line that names it, filed in the error files, status 2.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +124,80 @@ TEST(FailedRead, WritesNothingAndEndsWithStatusTwo) {
     EXPECT_EQ(r.err.substr(r.err.size() - kReadFailed.size() - 1), kReadFailed + "\n") << r.err;
     EXPECT_EQ(r.err.find(kReadFailed), r.err.size() - kReadFailed.size() - 1) << r.err;
   }
+}
+
+// A listener on a free loopback port that accepts every connection and never
+// writes a byte (another service on the port, a peer behind a firewall that
+// drops the answers). The connections stay open until it goes.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+    accepter_ = std::thread([this] {
+      for (;;) {
+        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) {
+          if (errno == EINTR) continue;
+          return;  // shut down
+        }
+        accepted_.push_back(c);
+      }
+    });
+  }
+  ~SilentListener() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);  // wakes the accept
+    if (accepter_.joinable()) accepter_.join();
+    for (int c : accepted_) ::close(c);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::vector<int> accepted_;
+  std::thread accepter_;
+};
+
+TEST(FailedRead, AServerThatNeverAnswersEndsTheRunWithinTheConnectLimit) {
+  SilentListener silent;
+  ASSERT_NE(silent.port(), 0) << std::strerror(errno);
+  TempDir tmp("mg-silent-server");
+  const fs::path work = Prepare(tmp.path(), "db_info:\n  host: 127.0.0.1\n  port: " + std::to_string(silent.port()) +
+                                                "\n  username: mgtest\n  database: shop\n  type: 0\n"
+                                                "is_out_func: true\n");
+  WriteFile(work / "model" / "shop.go", "// the last run's model\n");
+  const auto before = Snapshot(work);
+
+  const auto start = std::chrono::steady_clock::now();
+  const ProcResult r = testsupport::Run(
+      {.argv = {(work / "modelgen").string(), "-p", "never-checked"},
+       .env = std::map<std::string, std::string>{{"TERM", "dumb"}, {"PATH", std::getenv("PATH")}},
+       .cwd = work,
+       .timeoutSeconds = 60});
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  // The 10-second connect limit, once for the whole run, and the start-up.
+  EXPECT_LT(seconds, 18) << r.out << r.err;
+  EXPECT_EQ(Snapshot(work), before);
+  EXPECT_NE((r.out + r.err).find("reading initial communication packet"), std::string::npos) << r.out << r.err;
+  ASSERT_GE(r.err.size(), kReadFailed.size() + 1) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - kReadFailed.size() - 1), kReadFailed + "\n") << r.err;
+  EXPECT_EQ(r.err.find("never-checked"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("never-checked"), std::string::npos) << r.out;
 }
 
 TEST(FailedRead, ADatabaseWithoutTablesStillGetsItsEmptyModel) {

@@ -21,6 +21,14 @@ struct ResultFreer {
 using MysqlPtr = std::unique_ptr<MYSQL, MysqlCloser>;
 using ResultPtr = std::unique_ptr<MYSQL_RES, ResultFreer>;
 
+// Something that accepts the connection and never speaks (another service
+// on the port, a firewall that drops packets) must not hold the run forever.
+// Connecting, the server's greeting and the log-in included, has 10 seconds;
+// after that each single read or write of a statement has 60 seconds, which
+// a schema query on a healthy server never comes near.
+constexpr unsigned kConnectTimeoutSeconds = 10;
+constexpr unsigned kAnswerTimeoutSeconds = 60;
+
 void libraryInit() {
   static std::once_flag once;
   std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
@@ -128,22 +136,32 @@ class MySQLBackend : public Backend {
     const std::string charset = charsetOf(dsn_);
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     const my_bool off = 0;
+    const unsigned connectTimeout = kConnectTimeoutSeconds;
+    const unsigned answerTimeout = kAnswerTimeoutSeconds;
     mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, charset.c_str());
     mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(m.get(), MYSQL_OPT_LOCAL_INFILE, &off);
+    mysql_optionsv(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_optionsv(m.get(), MYSQL_OPT_READ_TIMEOUT, &answerTimeout);
+    mysql_optionsv(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &answerTimeout);
     if (!mysql_real_connect(m.get(), dsn_.host.c_str(), dsn_.user.c_str(), dsn_.password.c_str(),
                             dsn_.database.empty() ? nullptr : dsn_.database.c_str(), dsn_.port, nullptr, 0)) {
-      return clientError(m.get());
+      connectErr_ = clientError(m.get());
+      return connectErr_;
     }
     conn_ = std::move(m);
     return {};
   }
 
   // A backend without a live connection connects again before the next
-  // statement, so a statement after a failed open fails with the reason.
+  // statement (after a lost connection). A connection attempt that failed is
+  // not made again: each later statement fails at once with its reason, so a
+  // server that never answers costs one connect time limit, not one per
+  // statement.
   errors::Error ensureConnected() {
     if (dsnErr_) return dsnErr_;
     if (conn_) return {};
+    if (connectErr_) return connectErr_;
     return connect();
   }
 
@@ -159,6 +177,7 @@ class MySQLBackend : public Backend {
 
   MySQLDSN dsn_;
   errors::Error dsnErr_;
+  errors::Error connectErr_;  // the failed connection attempt, if one failed
   MysqlPtr conn_;
 };
 

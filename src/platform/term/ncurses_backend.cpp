@@ -6,20 +6,25 @@
 #include <ncursesw/curses.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/term/keyreader.h"
 #include "shared/errors/fatal.h"
+#include "shared/errors/stopsignal.h"
 #include "shared/logsink/console.h"
+#include "shared/tools/tools.h"
 
 namespace mg::term {
 
@@ -27,28 +32,88 @@ namespace {
 
 bool g_open = false;  // ncurses has one terminal per process here
 
-// SIGTERM and SIGHUP while the terminal is open: the handler only notes the
-// signal, which interrupts the wait for the next key; the event loop then
-// turns it into a stop, so the terminal is restored and the held lines are
-// written on the way out (ncurses' own SIGTERM handler would lose them).
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP};
-volatile std::sig_atomic_t g_stopSignal = 0;
+// The stop signals while the terminal is open end the program at once,
+// whatever it is doing: waiting for a key, drawing, or waiting inside a Run
+// for the server or a formatter. The handler does only what is
+// async-signal-safe: it passes the signal on to the child being waited for,
+// writes the strings that leave the interface's modes (what endwin would
+// write), puts back the terminal modes from before the interface, writes the
+// held lines and a line naming the signal, and ends with 128 + the signal's
+// number. Its state is set while the signals are blocked.
+struct StopState {
+  bool modesKept = false;
+  struct termios modes {};
+  char reset[512] = {};  // mouse reporting off, attributes, cursor, keypad, alternate screen
+  std::size_t resetLength = 0;
+  // Per stop signal, the line that names it ("stopped by signal SIGTERM").
+  char lines[std::size(stopsignal::kSignals)][48] = {};
+  std::size_t lineLengths[std::size(stopsignal::kSignals)] = {};
+};
+StopState g_stop;
 
-extern "C" void noteStopSignal(int signo) { g_stopSignal = signo; }
-
-// Installs the handler (no SA_RESTART, so a blocked read returns) and keeps
-// the previous actions for restoreStopSignals.
-void catchStopSignals(struct sigaction (&previous)[std::size(kStopSignals)]) {
-  g_stopSignal = 0;
-  struct sigaction act {};
-  act.sa_handler = noteStopSignal;
-  sigemptyset(&act.sa_mask);
-  act.sa_flags = 0;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &act, &previous[i]);
+extern "C" void stopAtOnce(int signo) {
+  if (const pid_t child = stopsignal::Child(); child > 0) ::kill(child, signo);
+  tools::WriteAll(STDOUT_FILENO, std::string_view(g_stop.reset, g_stop.resetLength));
+  if (g_stop.modesKept) ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_stop.modes);
+  console::WriteHeldAtStop();
+  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i) {
+    if (stopsignal::kSignals[i] == signo)
+      tools::WriteAll(STDERR_FILENO, std::string_view(g_stop.lines[i], g_stop.lineLengths[i]));
+  }
+  ::_exit(128 + signo);
 }
 
-void restoreStopSignals(const struct sigaction (&previous)[std::size(kStopSignals)]) {
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
+// Installs the handler and keeps the previous actions for restoreStopSignals.
+void catchStopSignals(struct sigaction (&previous)[std::size(stopsignal::kSignals)]) {
+  struct sigaction act {};
+  act.sa_handler = stopAtOnce;
+  sigemptyset(&act.sa_mask);
+  for (int signo : stopsignal::kSignals) sigaddset(&act.sa_mask, signo);
+  act.sa_flags = 0;
+  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i)
+    sigaction(stopsignal::kSignals[i], &act, &previous[i]);
+}
+
+void restoreStopSignals(const struct sigaction (&previous)[std::size(stopsignal::kSignals)]) {
+  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i)
+    sigaction(stopsignal::kSignals[i], &previous[i], nullptr);
+}
+
+// A terminfo string capability, or "" when the terminal has none.
+std::string_view capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+// Copies the text into the buffer, cut to its size; returns the length.
+template <std::size_t N>
+std::size_t keep(char (&buffer)[N], const std::string& text) {
+  const std::size_t length = std::min(text.size(), N);
+  std::memcpy(buffer, text.data(), length);
+  return length;
+}
+
+// What the handler writes: to leave the interface's modes, in the order
+// endwin writes them, mouse reporting off (as ncurses turns it off), normal
+// attributes and colours, the cursor shown, the keypad's local mode, the
+// alternate screen left (needs the screen's terminal); and the lines that
+// name the signals.
+void keepStopTexts(StopState& stop) {
+  std::string reset;
+  if (const std::string_view xm = capability("XM"); !xm.empty()) {
+    const std::string format(xm);
+    if (const char* off = tiparm(format.c_str(), 0)) reset += off;
+  } else if (!capability("kmous").empty()) {
+    reset += "\x1b[?1000l";
+  }
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) reset += capability(name);
+  stop.resetLength = keep(stop.reset, reset);
+  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i) {
+    const std::string line =
+        std::string("stopped by signal SIG") + sigabbrev_np(stopsignal::kSignals[i]) + "\n";
+    stop.lineLengths[i] = keep(stop.lines[i], line);
+  }
 }
 
 // A press and its release that arrive in one read come back as a click (or
@@ -79,7 +144,7 @@ class NcursesBackend : public Backend {
 
   SCREEN* screen_ = nullptr;
   int closer_ = 0;
-  struct sigaction previousActions_[std::size(kStopSignals)] = {};
+  struct sigaction previousActions_[std::size(stopsignal::kSignals)] = {};
   bool colours_ = false;
   bool defaultColours_ = false;
   std::map<int, short> pairs_;
@@ -93,7 +158,13 @@ Error NcursesBackend::Open() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   std::fflush(stdout);
-  // Before newterm: ncurses installs its own SIGTERM handler only where none is.
+  // A stop signal that comes while the terminal opens waits until the
+  // handler has what it needs.
+  stopsignal::Blocked blocked;
+  g_stop = StopState{};
+  g_stop.modesKept = ::tcgetattr(STDOUT_FILENO, &g_stop.modes) == 0;
+  // Before newterm: ncurses installs its own handlers (SIGINT, SIGTERM) only
+  // where none is.
   catchStopSignals(previousActions_);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -118,11 +189,15 @@ Error NcursesBackend::Open() {
     defaultColours_ = colours_ && use_default_colors() == OK;
   }
   curs_set(0);
+  keepStopTexts(g_stop);
   return Error();
 }
 
 void NcursesBackend::Close() {
   if (screen_ == nullptr) return;
+  // A stop signal from now on acts once the terminal is restored, the held
+  // lines written and the previous actions back.
+  stopsignal::Blocked blocked;
   mousemask(0, nullptr);
   curs_set(1);
   endwin();
@@ -169,10 +244,6 @@ Event NcursesBackend::PollEvent() { return reader_.Read(); }
 std::optional<Event> NcursesBackend::Next(bool wait) {
   for (;;) {
     if (screen_ == nullptr) return Event::Closed();
-    if (const int signo = g_stopSignal) {
-      g_stopSignal = 0;
-      fatal::StopBySignal(signo);
-    }
     wint_t wc = 0;
     errno = 0;
     // ncurses has already waited the escape delay after an escape byte for

@@ -1,8 +1,9 @@
 #pragma once
 // The real terminal, through ncursesw: raw mode (Ctrl+C, Ctrl+Q and Ctrl+A
 // arrive as keys), eight colours, the left mouse button, the alternate
-// screen. The terminal is restored by Close, and also by a fatal stop while
-// it is open.
+// screen. The terminal is restored by Close, by a fatal stop while it is
+// open, and by a stop signal (SIGTERM, SIGHUP, SIGINT), which then ends the
+// program at once.
 #include <memory>
 #include <utility>
 

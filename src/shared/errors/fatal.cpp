@@ -1,8 +1,5 @@
 #include "shared/errors/fatal.h"
 
-#include <signal.h>
-#include <string.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -59,12 +56,6 @@ std::string currentWhat() {
 }  // namespace
 
 void Stop(const std::string& message) { throw FatalStop(message); }
-
-void StopBySignal(int signo) {
-  const char* abbrev = sigabbrev_np(signo);
-  throw FatalStop(std::string("stopped by signal ") + (abbrev ? std::string("SIG") + abbrev : std::to_string(signo)),
-                  128 + signo);
-}
 
 int AddCloser(std::function<void()> closer) {
   int id = next_id++;

@@ -3,8 +3,9 @@
 // exception travels to main, which runs the registered closers (the terminal
 // interface first), writes the message on standard error and exits with 2.
 // main runs the program inside Guard, so every other way out (any exception,
-// std::terminate, a stop signal turned into a stop) also runs the closers
-// first: the terminal is restored and the lines it held are written.
+// std::terminate) also runs the closers first: the terminal is restored and
+// the lines it held are written. (A stop signal while the terminal is open
+// does the same from its handler: platform/term/ncurses_backend.cpp.)
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -24,9 +25,6 @@ class FatalStop : public std::runtime_error {
 
 // Ends the run with the given message (exit status 2 via main).
 [[noreturn]] void Stop(const std::string& message);
-// Ends the run after the stop signal `signo` arrived (exit status 128 +
-// signo via main); the message names the signal.
-[[noreturn]] void StopBySignal(int signo);
 
 // Registers something to close before the process ends on a fatal stop.
 // Closers run newest first; Remove with the returned id when closed normally.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "shared/errors/stopsignal.h"
 #include "shared/tools/tools.h"
 #include "shared/tools/utf8.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 std::mutex mu;
 bool held = false;
+// Changed only with the stop signals blocked: their handler writes it.
 std::string kept;
 
 void writeNow(int fd, std::string_view text) {
@@ -46,6 +48,7 @@ std::string Visible(std::string_view text) {
 void Write(int fd, std::string_view text) {
   std::lock_guard<std::mutex> lock(mu);
   if (held) {
+    stopsignal::Blocked blocked;
     kept.append(text);
     return;
   }
@@ -59,9 +62,12 @@ void Hold() {
 
 void Release() {
   std::lock_guard<std::mutex> lock(mu);
+  stopsignal::Blocked blocked;
   held = false;
   writeNow(2, kept);
   kept.clear();
 }
+
+void WriteHeldAtStop() { tools::WriteAll(2, kept); }
 
 }  // namespace mg::console

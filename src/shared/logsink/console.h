@@ -36,4 +36,9 @@ void Write(int fd, std::string_view text);
 void Hold();
 void Release();
 
+// For the stop signals' handler, which ends the program right after: writes
+// the held lines to standard error with write(2) alone (async-signal-safe).
+// The held text changes only while those signals are blocked.
+void WriteHeldAtStop();
+
 }  // namespace mg::console

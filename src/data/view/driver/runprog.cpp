@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "shared/errors/stopsignal.h"
 #include "shared/tools/utf8.h"
 
 extern char** environ;
@@ -38,7 +39,8 @@ struct Stream {
 
 // Starts the program with the three standard streams set as given; when it
 // cannot be started, `failure` (if given) receives the reason's errno. The
-// child starts with SIGPIPE at its default even while we ignore it.
+// child starts with SIGPIPE at its default even while we ignore it, and with
+// no signal blocked even while we block some.
 std::optional<pid_t> spawn(const std::string& program, const std::vector<std::string>& args, Stream in,
                            Stream out, Stream err = Stream{}, int* failure = nullptr) {
   posix_spawn_file_actions_t actions;
@@ -49,7 +51,10 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
   sigemptyset(&def);
   sigaddset(&def, SIGPIPE);
   posix_spawnattr_setsigdefault(&attr, &def);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   if (in.fd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, in.fd, STDIN_FILENO);
@@ -83,8 +88,25 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
   return pid;
 }
 
-// Waits for the child; its wait status, or -1 when waiting failed.
+// Starts a child that is waited for: until then a stop signal is passed on
+// to it (see waitStatus). The signals are blocked from before it starts, so
+// none comes between its start and its being named.
+std::optional<pid_t> spawnWaited(const std::string& program, const std::vector<std::string>& args, Stream in,
+                                 Stream out, Stream err = Stream{}, int* failure = nullptr) {
+  stopsignal::Blocked blocked;
+  const auto pid = spawn(program, args, in, out, err, failure);
+  if (pid) stopsignal::SetChild(*pid);
+  return pid;
+}
+
+// Waits for the child; its wait status, or -1 when waiting failed. It is
+// reaped only after it is no longer named for the stop signals, so its
+// process number cannot be another's while it is.
 int waitStatus(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  stopsignal::SetChild(0);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
@@ -165,7 +187,7 @@ std::string RunCapture(const std::string& program, const std::vector<std::string
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
   Fd readEnd{fds[0]}, writeEnd{fds[1]};
-  const auto pid = spawn(program, args, Stream{}, Stream{writeEnd.fd});
+  const auto pid = spawnWaited(program, args, Stream{}, Stream{writeEnd.fd});
   if (!pid) return {};
   writeEnd.reset();
 
@@ -195,7 +217,7 @@ errors::Error RunWithInput(const std::string& program, const std::vector<std::st
   // a helper that writes much there can never block on a full pipe.
   Fd errFile{::memfd_create("mg-stderr", MFD_CLOEXEC)};
   int failure = 0;
-  const auto pid = spawn(program, args, Stream{readEnd.fd}, Stream{}, Stream{errFile.fd}, &failure);
+  const auto pid = spawnWaited(program, args, Stream{readEnd.fd}, Stream{}, Stream{errFile.fd}, &failure);
   if (!pid) return errors::New(std::string("could not be started: ") + std::strerror(failure ? failure : errno));
   readEnd.reset();
 
