@@ -302,7 +302,7 @@ TEST_F(DialogSettingsForm, SaveThatCannotWriteSaysSoAndChangesNothing) {
     }
     ASSERT_FALSE(Press(term::KeyEnter));
     EXPECT_FALSE(Exists("modal"));
-    EXPECT_TRUE(State().form);
+    ASSERT_TRUE(State().form);
     EXPECT_EQ(texts()["db_host"], "new.loaded.example");  // the entries stay in the form
     ClickCancel();
     State() = DialogState{};

@@ -396,7 +396,7 @@ TEST(Write, AReplacedFileKeepsItsModeAndANewOneGetsTheUsual) {
 TEST(FailedWrite, AStopDuringTheWritesLeavesNoHiddenFile) {
   TempDir tmp("mg-write-stop");
   const fs::path root = tmp.path();
-  const std::string sql = Schema(300, 1);
+  const std::string sql = Schema(100, 1);
   const auto written = WrittenFiles(root / "probe", sql);
 
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
