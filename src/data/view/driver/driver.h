@@ -44,10 +44,10 @@ struct RunReport {
 
 // How a run ended.
 enum class RunStatus {
-  Written,     // the schema was read and the files written and formatted
-  NoReader,    // the database kind has no reader: nothing read or written
-  ReadFailed,  // the schema could not be read: nothing written
-  WriteFailed, // a file could not be written: the old files kept, nothing formatted
+  Written,      // the schema was read and the files written and formatted
+  NoReader,     // the database kind has no reader: nothing read or written
+  ReadFailed,   // the schema could not be read: nothing written
+  WriteFailed,  // a file could not be written: the old files kept, nothing formatted
 };
 
 struct RunResult {
@@ -57,7 +57,8 @@ struct RunResult {
   // system's reason, then kNothingWritten or kPartlyWritten. The caller
   // reports it.
   std::string failure;
-  // ReadFailed: the reader's own reason, as it logged it ("" when none).
+  // ReadFailed: the reader's own reason in the database layer's words ("" when
+  // none): "unable to open database file", "Error 1045 (28000): Access denied …".
   std::string readerReason;
 };
 
