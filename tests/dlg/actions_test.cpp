@@ -1,5 +1,7 @@
 // The Run action on a real SQLite file (files written, goimports run or
-// missing, progress in the output panel, record types listed), the list
+// missing, progress in the output panel, record types listed; a schema that
+// cannot be read and files that cannot be written on a read-only folder or a
+// full file system change nothing and say why), the list
 // moves, the coloured preview and its scrolling, the copy to the clipboard
 // through a fake xclip (working, failing, absent) and About through a fake
 // xdg-open.
@@ -14,6 +16,7 @@
 #include "data/view/model/gensqlite/gensqlite.h"
 #include "dlg/dlg_fixture.h"
 #include "support/mariadb.h"
+#include "support/mounts.h"
 
 namespace mg::dlg::testing {
 namespace {
@@ -45,6 +48,16 @@ class DialogActions : public DialogTest {
   // Clicks on the Run button (row 3) and the copy button (row 22).
   void ClickRun() { ASSERT_FALSE(Click(2, 3)); }
   void ClickCopy() { ASSERT_FALSE(Click(25, 22)); }
+  // A Run on the shop schema with the data-access files and no formatter,
+  // on a terminal wide enough for long lines: the last run's files and list.
+  void FirstRun() {
+    UseSqlite(kShop);
+    config::Raw().IsOutFunc = true;
+    OnlyOwnPrograms();
+    Open(200, 24);
+    ClickRun();
+    ASSERT_EQ(listed().size(), 3U);
+  }
 };
 
 TEST_F(DialogActions, RunWritesFormatsAndListsTheRecordTypes) {
@@ -123,34 +136,104 @@ TEST_F(DialogActions, UnsupportedKindLogsAndKeepsTheLastList) {
 }
 
 // A schema that cannot be read (a mistyped path, a file that is not a
-// database) writes nothing over the last run's files: the panel says so,
+// database, a wrong password, a host name that the client echoes) writes
+// nothing over the last run's files: the panel gives the reason in the
+// database layer's words, made visible, then says that nothing was written;
 // the list keeps the last record types, and the interface goes on.
-TEST_F(DialogActions, FailedReadWritesNothingAndKeepsTheLastList) {
-  UseSqlite(kShop);
-  config::Raw().IsOutFunc = true;
-  OnlyOwnPrograms();
-  Open();
-  ClickRun();
-  ASSERT_EQ(listed().size(), 3U);
+TEST_F(DialogActions, FailedReadSaysWhyWritesNothingAndKeepsTheLastList) {
+  testsupport::ServerDatabase server;
+  server.env = testsupport::ServerSettings();
+  ASSERT_FALSE(server.env.empty()) << "MG_MARIADB_DIR is not set";
+  ASSERT_NO_FATAL_FAILURE(FirstRun());
   const std::vector<std::string> files = {"shop.go", "gen.base.go", "shop.gen.user.go"};
   for (const auto& f : files) WriteFile(out() + "/" + f, "kept " + f);
   WriteFile(dir + "/notes.db", std::string(4096, 'x'));
+  const config::DBInfo sqlite = config::Raw().DB;
+  const config::DBInfo mysql{.Host = server.env.at("MG_MYSQL_HOST"),
+                             .Port = std::stoll(server.env.at("MG_MYSQL_PORT")),
+                             .Username = server.env.at("MG_MYSQL_USER"),
+                             .Password = "not-the-password",
+                             .Database = "mysql",
+                             .Type = 0};
 
-  for (const std::string host : {"shop_tset.db", "notes.db"}) {
-    SCOPED_TRACE(host);
-    config::Raw().DB.Host = dir + "/" + host;
+  struct Case {
+    std::string name;
+    config::DBInfo db;
+    std::string reason;  // the panel's line before the failure line begins so
+  };
+  const std::vector<Case> cases = {
+      {"mistyped SQLite path", {.Host = dir + "/shop_tset.db", .Type = 1}, "unable to open database file"},
+      {"file that is not a database", {.Host = dir + "/notes.db", .Type = 1}, "file is not a database"},
+      {"wrong password", mysql, "Error 1045 (28000): Access denied for user '" + mysql.Username + "'@'"},
+      {"host name the client echoes",
+       {.Host = "x\x1b[31mred\x07.invalid", .Port = mysql.Port, .Username = "u", .Database = "mysql"},
+       "Error 2005 (HY000): Unknown server host 'x\\x1b[31mred\\x07.invalid' "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::Raw().DB = c.db;
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     ClickRun();
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Panel(), "run .... ing\ncould not read the database schema: nothing was written\n\n");
+    const std::string reason = Line("view", 1);
+    EXPECT_THAT(reason, StartsWith(c.reason));
+    EXPECT_EQ(Panel(), "run .... ing\n" + reason + "\ncould not read the database schema: nothing was written\n\n");
     for (const auto& f : files) EXPECT_EQ(ReadFile(out() + "/" + f), "kept " + f) << f;
     EXPECT_EQ(Text("list"), "Account\nOrderItem\nUser\n\n");
     EXPECT_EQ(listed().size(), 3U);
     EXPECT_EQ(Current(), "run");
   }
   EXPECT_FALSE(fs::exists(dir + "/shop_tset.db"));
+  config::Raw().DB = sqlite;
+}
+
+// Files that cannot be written (a read-only folder, a full file system)
+// change nothing: the panel names the file and the reason, the last run's
+// files stay as they were with no hidden file beside them, the list keeps
+// the last record types, and the interface goes on.
+TEST_F(DialogActions, RunThatCannotWriteSaysWhyAndKeepsTheFilesAndTheList) {
+  ASSERT_NO_FATAL_FAILURE(FirstRun());
+  const std::vector<std::string> files = testsupport::ListFiles(out());
+  ASSERT_EQ(files.size(), 5U);
+  for (const auto& f : files) WriteFile(out() + "/" + f, "kept " + f);
+  UseSqlite("CREATE TABLE other (id integer PRIMARY KEY);");
+
+  struct Case {
+    std::string name;
+    std::function<testsupport::ScopedMount()> place;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder", [&] { return testsupport::ScopedMount::ReadOnly(out()); },
+       "open " + out() + "/shop.go: read-only file system: nothing was written"},
+      {"full file system",
+       [&] {
+         // Room for the last run's files only, a page each.
+         auto mounted = testsupport::ScopedMount::Tmpfs(out(), files.size() * 4096);
+         for (const auto& f : files) WriteFile(out() + "/" + f, "kept " + f);
+         return mounted;
+       },
+       "write " + out() + "/shop.go: no space left on device: nothing was written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::ScopedMount mounted = c.place();
+    ::testing::internal::CaptureStderr();
+    ClickRun();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Panel(), "run .... ing\n" + c.line + "\n\n");
+    EXPECT_THAT(err, HasSubstr(c.line));  // logged and filed like every error line
+    EXPECT_EQ(testsupport::ListFiles(out()), files);
+    for (const auto& f : files) EXPECT_EQ(ReadFile(out() + "/" + f), "kept " + f) << f;
+    for (const auto& entry : fs::directory_iterator(out())) {
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+    EXPECT_EQ(Text("list"), "Account\nOrderItem\nUser\n\n");
+    EXPECT_THAT(listed(), ElementsAre("Account", "OrderItem", "User"));
+    EXPECT_EQ(Current(), "run");
+  }
 }
 
 // Creates database `db` holding `schema` on the real test server and points

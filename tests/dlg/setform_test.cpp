@@ -1,10 +1,17 @@
 // The settings form: opening with the current values, its geometry, Save
-// (setters applied, config.yml written), the port check, Cancel and Esc, the
+// (setters applied, config.yml replaced whole: its link and mode kept, a
+// failed Save changing nothing), the port check, Cancel and Esc, the
 // password mask, and the small conversion functions.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "buildinfo.h"
 #include "dlg/dlg_fixture.h"
+#include "support/mounts.h"
 
 namespace mg::dlg::testing {
 namespace {
@@ -236,23 +243,128 @@ TEST_F(DialogSettingsForm, PortErrorKeepsTheFormOpenAndChangesNothing) {
   EXPECT_FALSE(fs::exists(dir + "/x./before"));
 }
 
+// A config.yml that cannot be replaced (a read-only folder, a full file
+// system, a folder in its place): the box says so, the file stays byte for
+// byte with no hidden file beside it, the log names the file and the reason,
+// and the record and the form keep what they had.
 TEST_F(DialogSettingsForm, SaveThatCannotWriteSaysSoAndChangesNothing) {
-  // config.yml replaced by a folder: the file cannot be opened for writing.
-  fs::remove(dir + "/config.yml");
-  fs::create_directory(dir + "/config.yml");
-  const config::Config before = config::Raw();
-  OpenForm();
-  Next(1);
-  Type("new.");
-  ClickSave();
+  const std::string path = dir + "/config.yml";
+  struct Case {
+    std::string name;
+    std::function<std::optional<testsupport::ScopedMount>()> place;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder", [&] { return std::optional(testsupport::ScopedMount::ReadOnly(dir)); },
+       "open " + path + ": read-only file system"},
+      {"full file system",
+       [&] {
+         // Room for config.yml as it is, one page.
+         auto mounted = testsupport::ScopedMount::Tmpfs(dir, 4096);
+         WriteFile(path, original);
+         return std::optional(std::move(mounted));
+       },
+       "write " + path + ": no space left on device"},
+      {"folder in its place",
+       [&] {
+         fs::remove(path);
+         fs::create_directory(path);
+         return std::optional<testsupport::ScopedMount>();
+       },
+       "open " + path + ": is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto mounted = c.place();
+    auto entries = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = entries();
+    const std::string text = fs::is_regular_file(path) ? ReadFile(path) : "";
+    const config::Config record = config::Raw();
+    OpenForm();
+    Next(1);
+    Type("new.");
+    ::testing::internal::CaptureStderr();
+    ClickSave();
+    const std::string err = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(Text("textArea"), "save " + dir + "/config.yml failed\n");
-  EXPECT_EQ(View("textArea")->fgColor, term::ColorRed);
-  EXPECT_EQ(config::ToYAML(config::Raw()), config::ToYAML(before));
-  ASSERT_FALSE(Press(term::KeyEnter));
-  EXPECT_FALSE(Exists("modal"));
-  EXPECT_TRUE(State().form);
-  EXPECT_EQ(texts()["db_host"], "new.loaded.example");  // the entries stay in the form
+    EXPECT_EQ(Text("textArea"), "save " + path + " failed\n");
+    EXPECT_EQ(View("textArea")->fgColor, term::ColorRed);
+    EXPECT_THAT(err, HasSubstr(c.line));
+    EXPECT_EQ(config::ToYAML(config::Raw()), config::ToYAML(record));
+    EXPECT_EQ(entries(), before);
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(ReadFile(path), text);
+    }
+    ASSERT_FALSE(Press(term::KeyEnter));
+    EXPECT_FALSE(Exists("modal"));
+    ASSERT_TRUE(State().form);
+    EXPECT_EQ(texts()["db_host"], "new.loaded.example");  // the entries stay in the form
+    ClickCancel();
+    State() = DialogState{};
+    gui.reset();
+  }
+}
+
+// A Save replaces config.yml whole: a file keeps the mode its owner gave it,
+// a link stays a link and its target gets the new text (and keeps its
+// mode), a new file is for its owner only.
+TEST_F(DialogSettingsForm, SaveKeepsTheLinkAndTheModeOfConfig) {
+  const std::string path = dir + "/config.yml";
+  auto mode = [](const std::string& file) {
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 07777;
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> place;
+    std::string written;  // the file that gets the new text
+    unsigned mode;        // its mode afterwards
+  };
+  const std::vector<Case> cases = {
+      {"file", [&] { ASSERT_EQ(chmod(path.c_str(), 0640), 0); }, path, 0640},
+      {"link",
+       [&] {
+         WriteFile(dir + "/settings/modelgen.yml", original);
+         ASSERT_EQ(chmod((dir + "/settings/modelgen.yml").c_str(), 0604), 0);
+         fs::remove(path);
+         fs::create_symlink("settings/modelgen.yml", path);
+       },
+       dir + "/settings/modelgen.yml", 0604},
+      {"new file", [&] { fs::remove(path); }, path, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.place();
+    const bool link = fs::is_symlink(path);
+    OpenForm();
+    Next(1);
+    Type("new.");
+    ClickSave();
+    EXPECT_EQ(Text("textArea"), "save success\n");
+    EXPECT_EQ(ReadFile(c.written), config::ToYAML(config::Raw()) + "\r\n");
+    EXPECT_THAT(ReadFile(c.written), HasSubstr("host: new.loaded.example"));
+    EXPECT_EQ(mode(c.written), c.mode);
+    EXPECT_EQ(fs::is_symlink(path), link);
+    if (link) {
+      EXPECT_EQ(fs::read_symlink(path), "settings/modelgen.yml");
+    }
+    for (const std::string& folder : {dir, dir + "/settings"}) {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+      }
+    }
+    ASSERT_FALSE(Press(term::KeyEnter));
+    State() = DialogState{};
+    gui.reset();
+    config::Raw().DB.Host = "loaded.example";
+  }
 }
 
 TEST_F(DialogSettingsForm, EscClosesTheFormButNotTheBox) {

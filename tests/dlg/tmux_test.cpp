@@ -105,7 +105,7 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
        "modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) \n", false, ""},
       {"writes fail",
        "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\nis_out_func: false\nout_dir: \"./blocker/m\\e[?1049l\"\n",
-       "ALL completed!!", "open ./blocker/m\\x1b[?1049l/shop.go: not a directory\n", false, ""},
+       "not a directory", "mkdir ./blocker/m\\x1b[?1049l: not a directory: nothing was written\n", false, ""},
       // A copy that fails says why in its box; the error line waits too.
       {"no clipboard program", gui, "found: install xclip, xsel",
        "copy to the clipboard failed: no clipboard program found: install xclip, xsel or wl-copy\n", true,
@@ -162,7 +162,8 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
     const std::string screen = t.Screen();
     EXPECT_EQ(t.Row(0), title);
     EXPECT_NE(screen.find("Copy to clipboard"), std::string::npos) << screen;
-    EXPECT_EQ(screen.find(c.line.substr(0, 16)), std::string::npos) << screen;
+    // The panel may show the text; the log line (time, blank, text) waits.
+    EXPECT_EQ(screen.find(" " + c.line.substr(0, 16)), std::string::npos) << screen;
     EXPECT_EQ(errText(), before);
 
     t.Keys({"C-c"});

@@ -8,10 +8,23 @@
 // model. Something on the port that accepts the connection and never speaks
 // ends the run the same way, once the connect time limit has passed.
 //
+// Files that cannot be written (a full file system, a read-only folder, an
+// output folder that is a file or a link to nowhere) change nothing: the
+// last run's files stay byte for byte, no hidden file is left, no formatter
+// runs, one error line names the path and the system's reason, status 2. A
+// stop signal during the writes leaves no hidden file either.
+//
 // An exception that nothing handles (memory exhausted while config.yml is
 // read) ends with a line that names it, filed in the error files, status 2.
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +32,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +43,7 @@
 
 #include "support/files.h"
 #include "support/mariadb.h"
+#include "support/mounts.h"
 #include "support/process.h"
 #include "support/text.h"
 
@@ -55,13 +71,15 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 }
 
 // Runs the copy of the binary in `work` there, with a plain terminal and a
-// Go tool chain that never looks for modules on the network.
-ProcResult RunIn(const fs::path& work, const std::vector<std::string>& args = {}) {
+// Go tool chain that never looks for modules on the network; `path` in place
+// of the PATH leaves out the formatters.
+ProcResult RunIn(const fs::path& work, const std::vector<std::string>& args = {}, const fs::path& path = {}) {
   std::vector<std::string> argv = {(work / "modelgen").string()};
   argv.insert(argv.end(), args.begin(), args.end());
   return testsupport::Run(
       {.argv = argv,
-       .env = std::map<std::string, std::string>{{"TERM", "dumb"}, {"PATH", std::getenv("PATH")},
+       .env = std::map<std::string, std::string>{{"TERM", "dumb"},
+                                                 {"PATH", path.empty() ? std::getenv("PATH") : path.string()},
                                                  {"HOME", work.string()}, {"GOFLAGS", "-mod=mod"},
                                                  {"GOPROXY", "off"}, {"GOCACHE", (work / "cache").string()}},
        .cwd = work});
@@ -239,6 +257,279 @@ TEST(UnexpectedError, EndsWithALineFiledInTheErrorFilesAndStatusTwo) {
   for (const auto& f : ListFiles(work / "err")) filed += ReadFile(work / "err" / f);
   EXPECT_NE(filed.find("stopped by an unexpected error: std::bad_alloc\r\n"), std::string::npos) << filed;
 #endif
+}
+
+// ---- files that cannot be written ---------------------------------------------
+
+// Creates the SQLite file by running `sql` through the sqlite3 shell.
+void MakeSQLite(const fs::path& file, const std::string& sql) {
+  const ProcResult r = testsupport::Run({.argv = {"sqlite3", file.string()}, .input = sql});
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// A schema of `tables` small tables and one of `wide` columns: its model
+// file takes many pages, every table adds a data-access file.
+std::string Schema(int tables, int wide) {
+  std::string sql = "CREATE TABLE wide (id integer PRIMARY KEY";
+  for (int i = 0; i < wide; ++i) sql += ", column_" + std::to_string(i) + " varchar(64) NOT NULL";
+  sql += ");";
+  for (int i = 0; i < tables; ++i) {
+    sql += "CREATE TABLE table_" + std::to_string(i) + " (id integer PRIMARY KEY, name text NOT NULL);";
+  }
+  return sql;
+}
+
+const std::string kSQLiteConfig = "db_info:\n  host: shop.db\n  type: 1\nis_out_func: true\n";
+
+// The names in a folder that begin with "." (hidden files left behind).
+std::vector<std::string> Hidden(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename();
+    if (name[0] == '.') names.push_back(name);
+  }
+  return names;
+}
+
+// The files a run writes, with the bytes it writes (no formatter on the
+// PATH), from a run in a folder of their own.
+std::map<std::string, std::string> WrittenFiles(const fs::path& work, const std::string& sql) {
+  Prepare(work, kSQLiteConfig);
+  MakeSQLite(work / "shop.db", sql);
+  fs::create_directories(work / "bin");
+  const ProcResult r = RunIn(work, {}, work / "bin");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::map<std::string, std::string> files;
+  for (const auto& f : ListFiles(work / "model")) files[f] = ReadFile(work / "model" / f);
+  return files;
+}
+
+// The last run's files in the output folder: a short text under each name.
+void LastRun(const fs::path& out, const std::map<std::string, std::string>& files) {
+  for (const auto& [name, text] : files) WriteFile(out / name, "// the last run's " + name + "\n");
+}
+
+// The last line of the standard error, without the date and time in front.
+std::string LastLine(const std::string& err) {
+  std::string text = err;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  const size_t start = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+  std::string line = text.substr(start);
+  const size_t blank = line.find(' ', line.find(' ') + 1);  // "2026/12/14 20:47:24 "
+  return blank == std::string::npos ? line : line.substr(blank + 1);
+}
+
+TEST(FailedWrite, ChangesNothingAndSaysWhy) {
+  TempDir tmp("mg-failed-write");
+  const fs::path root = tmp.path();
+  const std::string sql = Schema(3, 300);
+  const auto written = WrittenFiles(root / "probe", sql);
+  ASSERT_GT(written.size(), 4U);
+  ASSERT_GT(written.at("shop.go").size(), 16384U);
+
+  // Room for the last run's files, the new model file and one page more:
+  // the model file is complete before a later file finds the disk full.
+  const size_t page = 4096;
+  auto pages = [&](size_t bytes) { return (bytes + page - 1) / page * page; };
+  const size_t room = written.size() * page + pages(written.at("shop.go").size()) + page;
+
+  struct Case {
+    std::string name;
+    std::string outDir;  // the out_dir setting
+    std::function<std::optional<testsupport::ScopedMount>(const fs::path& work)> place;
+    std::string start, end;  // the error line begins and ends with these
+  };
+  const std::vector<Case> cases = {
+      {"full file system", "./model",
+       [&](const fs::path& work) {
+         fs::create_directories(work / "model");
+         auto mounted = testsupport::ScopedMount::Tmpfs(work / "model", room);
+         LastRun(work / "model", written);
+         return std::optional(std::move(mounted));
+       },
+       "write ./model/", ": no space left on device: nothing was written"},
+      {"read-only folder", "./model",
+       [&](const fs::path& work) {
+         LastRun(work / "model", written);
+         return std::optional(testsupport::ScopedMount::ReadOnly(work / "model"));
+       },
+       "open ./model/shop.go: read-only file system: nothing was written", ""},
+      {"output folder that is a file", "./out",
+       [](const fs::path& work) {
+         WriteFile(work / "out", "not a folder\n");
+         return std::optional<testsupport::ScopedMount>();
+       },
+       "mkdir ./out: not a directory: nothing was written", ""},
+      {"output folder that is a link to nowhere", "./out",
+       [](const fs::path& work) {
+         fs::create_symlink("gone/model", work / "out");
+         return std::optional<testsupport::ScopedMount>();
+       },
+       "mkdir ./out: file exists: nothing was written", ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = Prepare(root / std::to_string(n++), kSQLiteConfig + "out_dir: " + c.outDir + "\n");
+    MakeSQLite(work / "shop.db", sql);
+    const auto mounted = c.place(work);
+    // The output folder setting's own entry: a link and where it leads, or
+    // a file and its bytes.
+    auto outEntry = [&] {
+      const fs::path out = work / c.outDir;
+      if (fs::is_symlink(out)) return "link to " + fs::read_symlink(out).string();
+      return fs::is_regular_file(out) ? "file " + ReadFile(out) : std::string("folder");
+    };
+    const auto before = Snapshot(work);
+    const std::string entry = outEntry();
+
+    const ProcResult r = RunIn(work);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(Snapshot(work), before);
+    EXPECT_EQ(outEntry(), entry);
+    EXPECT_FALSE(fs::exists(work / "gone"));
+    EXPECT_TRUE(Hidden(work / "model").empty());
+    EXPECT_TRUE(Hidden(work).empty());
+    EXPECT_EQ(r.err.find("formatting differs"), std::string::npos) << r.err;
+
+    // One error line, the last one, naming the file or folder and the reason.
+    const std::string line = LastLine(r.err);
+    EXPECT_EQ(line.substr(0, c.start.size()), c.start) << r.err;
+    ASSERT_GE(line.size(), c.end.size()) << r.err;
+    EXPECT_EQ(line.substr(line.size() - c.end.size()), c.end) << r.err;
+    EXPECT_EQ(r.err.find(line), r.err.rfind(line)) << r.err;
+    if (c.name == "full file system") {
+      // A later file than the model file found the disk full.
+      const std::string file = line.substr(c.start.size(), line.size() - c.start.size() - c.end.size());
+      EXPECT_TRUE(written.count(file)) << line;
+      EXPECT_NE(file, "shop.go") << line;
+    }
+    std::string filed;
+    for (const auto& f : ListFiles(work / "err")) filed += ReadFile(work / "err" / f);
+    EXPECT_NE(filed.find(line + "\r\n"), std::string::npos) << filed;
+  }
+}
+
+// A rename that fails part-way (a file of the set is a mount point, which
+// the system does not replace): the files before it are complete new files,
+// it and the rest are the last run's, no hidden file is left, no formatter
+// runs, and the line says which files were written.
+TEST(FailedWrite, ARenameThatFailsPartWaySaysSo) {
+  TempDir tmp("mg-failed-rename");
+  const fs::path root = tmp.path();
+  const std::string sql = Schema(2, 1);
+  const auto written = WrittenFiles(root / "probe", sql);
+  const fs::path work = Prepare(root / "work", kSQLiteConfig);
+  MakeSQLite(work / "shop.db", sql);
+  LastRun(work / "model", written);
+  const auto mounted = testsupport::ScopedMount::ReadOnly(work / "model" / "gen.base.go");
+
+  const ProcResult r = RunIn(work);
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_EQ(LastLine(r.err),
+            "rename ./model/gen.base.go: device or resource busy: only the files before it were written")
+      << r.err;
+  EXPECT_EQ(r.err.find("formatting differs"), std::string::npos) << r.err;
+  EXPECT_TRUE(Hidden(work / "model").empty());
+  for (const auto& [name, text] : written) {
+    EXPECT_EQ(ReadFile(work / "model" / name), name == "shop.go" ? text : "// the last run's " + name + "\n")
+        << name;
+  }
+}
+
+// A file that is replaced keeps its permission bits; a new one gets 0666
+// less the umask, as the system gives it.
+TEST(Write, AReplacedFileKeepsItsModeAndANewOneGetsTheUsual) {
+  TempDir tmp("mg-write-mode");
+  const fs::path work = Prepare(tmp.path(), kSQLiteConfig);
+  MakeSQLite(work / "shop.db", Schema(1, 1));
+  WriteFile(work / "model" / "shop.go", "// the last run's model\n");
+  fs::create_directories(work / "bin");
+  auto mode = [&](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(stat((work / "model" / name).c_str(), &st), 0) << name;
+    return st.st_mode & 07777;
+  };
+  auto run = [&] {
+    const mode_t old = umask(027);
+    const ProcResult r = RunIn(work, {}, work / "bin");
+    umask(old);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Hidden(work / "model").empty());
+  };
+  ASSERT_EQ(chmod((work / "model" / "shop.go").c_str(), 0604), 0);
+  run();
+  EXPECT_NE(ReadFile(work / "model" / "shop.go"), "// the last run's model\n");
+  EXPECT_EQ(mode("shop.go"), 0604U);
+  EXPECT_EQ(mode("gen.base.go"), 0640U);  // 0666 less the umask 027
+  EXPECT_EQ(mode("shop.gen.table_0.go"), 0640U);
+  ASSERT_EQ(chmod((work / "model" / "gen.base.go").c_str(), 0600), 0);
+  run();
+  EXPECT_EQ(mode("shop.go"), 0604U);
+  EXPECT_EQ(mode("gen.base.go"), 0600U);
+}
+
+// A stop signal while the files are being written: the run ends by that
+// signal once every file is complete and in place, before any formatter,
+// and no hidden file is left.
+TEST(FailedWrite, AStopDuringTheWritesLeavesNoHiddenFile) {
+  TempDir tmp("mg-write-stop");
+  const fs::path root = tmp.path();
+  const std::string sql = Schema(100, 1);
+  const auto written = WrittenFiles(root / "probe", sql);
+
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path work = Prepare(root / std::to_string(signal), kSQLiteConfig);
+    MakeSQLite(work / "shop.db", sql);
+    LastRun(work / "model", written);
+    fs::create_directories(work / "bin");
+    const std::string formatter = (work / "bin" / "gofmt").string();
+    WriteFile(formatter, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    ASSERT_EQ(chmod(formatter.c_str(), 0755), 0);
+
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (work / "model").c_str(), IN_CREATE), 0);
+    const std::string binary = (work / "modelgen").string();
+    const std::string path = "PATH=" + (work / "bin").string();
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    char* envp[] = {const_cast<char*>("TERM=dumb"), const_cast<char*>(path.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+
+    // The signal goes as soon as the first hidden file has been made.
+    bool sent = false;
+    alignas(inotify_event) char buffer[4096];
+    for (int waited = 0; !sent && waited < 600; ++waited) {
+      pollfd p{watch, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      const ssize_t got = read(watch, buffer, sizeof buffer);
+      for (ssize_t at = 0; got > 0 && at < got && !sent;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && event->name[0] == '.') sent = kill(pid, signal) == 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    close(watch);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(sent) << "no hidden file was made";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(Hidden(work / "model").empty());
+    std::map<std::string, std::string> now;
+    for (const auto& f : ListFiles(work / "model")) now[f] = ReadFile(work / "model" / f);
+    EXPECT_TRUE(now == written) << "the new files are not all complete and in place";
+    EXPECT_FALSE(fs::exists(formatter + ".ran"));
+  }
 }
 
 }  // namespace

@@ -488,11 +488,16 @@ errors::Error InitFile(const std::string& filename) {
 
 errors::Error SaveToFile() {
   std::string text = ToYAML(_map);
-  // The writer logs and files the open error itself; the caller still learns
-  // that nothing was saved, so it never reports a failed save as a success.
-  // The file holds the database password in clear: one made now is for its
-  // owner only (0600); an existing one keeps the mode its owner gave it.
-  if (!tools::WriteFile(configPath, {text}, true, 0600)) return errors::New("save " + configPath + " failed");
+  // Written whole beside the file the path leads to, then renamed over it: a
+  // Save that fails leaves config.yml as it was. The failure is logged and
+  // filed here; the caller still learns that nothing was saved, so it never
+  // reports a failed save as a success. The file holds the database password
+  // in clear: one made now is for its owner only (0600); an existing one
+  // keeps the mode its owner gave it.
+  if (const auto failure = tools::ReplaceFiles({{configPath, text + "\r\n"}}, 0600)) {
+    logsink::Error(errors::New(failure->Text()));
+    return errors::New("save " + configPath + " failed");
+  }
   return {};
 }
 

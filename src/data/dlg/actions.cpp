@@ -9,6 +9,7 @@
 #include "data/view/driver/driver.h"
 #include "data/view/model/gen.h"
 #include "platform/term/text.h"
+#include "shared/logsink/console.h"
 #include "shared/logsink/logsink.h"
 
 namespace mg::dlg {
@@ -82,15 +83,29 @@ void generate(Gui& g, View* v) {
   (void)setlog(g, "run .... ing");
   driver::RunReport report;
   report.line = [&g](const std::string& text) { (void)addlog(g, text); };
-  report.failure = report.line;
   report.lead = " ";
   report.formatters = {driver::kGoImports};
   report.opening = "\n \x1b[32;7m 开 始 : begin \x1b[0m\n";
   report.closing = "\x1b[32;7m 所 有 已 完 成 :  ALL completed!! \x1b[0m\n";
   driver::RunResult result = driver::Run(report);
-  // No reader for the database kind, or a schema that could not be read:
-  // nothing was written, and the list keeps the previous record types.
-  if (!result.generated) return;
+  // Only a Run that wrote its files replaces the list: every other end
+  // keeps the record types of the last one.
+  switch (result.status) {
+    case driver::RunStatus::Written: break;
+    case driver::RunStatus::NoReader: return;
+    case driver::RunStatus::ReadFailed:
+      // The reader's own words say why (its log line is held until the
+      // interface closes); they come from the database, so made visible.
+      if (!result.readerReason.empty()) (void)addlog(g, console::Visible(result.readerReason));
+      (void)addlog(g, result.failure);
+      return;
+    case driver::RunStatus::WriteFailed:
+      // Shown here and filed like every error line; the path comes from the
+      // configuration and the database's names.
+      (void)addlog(g, console::Visible(result.failure));
+      logsink::Error(result.failure);
+      return;
+  }
 
   State().gPkg = result.generated->m.GetPackage();
   (void)buildList(g, v);

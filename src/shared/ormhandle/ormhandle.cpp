@@ -16,6 +16,7 @@ OrmHandle& OrmHandle::operator=(OrmHandle&& other) noexcept {
   if (this != &other) {
     OnDestoryDB();
     db_ = std::move(other.db_);
+    openErr_ = std::move(other.openErr_);
   }
   return *this;
 }
@@ -25,8 +26,8 @@ sqldb::DB* OrmHandle::OnGetDBOrm(const std::string& dataSourceName) {
     auto opened = sqldb::Open(sqldb::Dialect::MySQL, dataSourceName);
     db_ = std::move(opened.db);
     if (opened.err) {
-      logsink::Error(errors::Wrap(
-          opened.err, "Got error when connect database:" + sqldb::MaskMySQLDSN(dataSourceName)));
+      openErr_ = errors::Wrap(opened.err, "Got error when connect database:" + sqldb::MaskMySQLDSN(dataSourceName));
+      logsink::Error(openErr_);
       return nullptr;
     }
   }

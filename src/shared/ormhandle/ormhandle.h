@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/sqldb/sqldb.h"
+#include "shared/errors/errors.h"
 
 namespace mg::ormhandle {
 
@@ -39,9 +40,12 @@ class OrmHandle {
   void OnDestoryDB();
   // The held object, or nullptr when the handle is empty.
   sqldb::DB* DB() const { return db_.get(); }
+  // The error of the open, as it was logged; empty when it succeeded.
+  const errors::Error& OpenError() const { return openErr_; }
 
  private:
   std::unique_ptr<sqldb::DB> db_;
+  errors::Error openErr_;
 };
 
 // A new handle, opened with the given connection string.

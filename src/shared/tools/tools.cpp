@@ -30,15 +30,13 @@ constexpr std::array<std::string_view, 25> kKeywords = {
 // Made at start-up and kept for callers that want a ready "nil pointer" error.
 errors::Error errNilPtr;
 
-// Operating-system error text in the lower-case style of our messages
-// ("no such file or directory").
-std::string sysError(int err) {
+}  // namespace
+
+std::string SysError(int err) {
   std::string s = std::strerror(err);
   if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
   return s;
 }
-
-}  // namespace
 
 void WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -93,7 +91,7 @@ bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bo
   int flags = isClear ? (O_WRONLY | O_CREAT | O_TRUNC) : (O_RDWR | O_CREAT | O_APPEND);
   int fd = ::open(fname.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(newFileMode));
   if (fd < 0) {
-    logsink::Error(errors::New("open " + fname + ": " + sysError(errno)));
+    logsink::Error(errors::New("open " + fname + ": " + SysError(errno)));
     return false;
   }
   for (const auto& s : src) {
@@ -109,7 +107,7 @@ errors::Error BuildDir(const std::string& absDir) {
   std::string dir = slash == std::string::npos ? "." : CleanPath(absDir.substr(0, slash + 1));
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) return errors::New("mkdir " + dir + ": " + sysError(ec.value()));
+  if (ec) return errors::New("mkdir " + dir + ": " + SysError(ec.value()));
   return {};
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Small shared utilities: the Go keyword test, value-to-text, the CR LF file
-// writer, path tests, the executable's and the working directory, and the
+// writer, the writer that replaces a set of files whole or not at all, path
+// tests, the executable's and the working directory, and the
 // system language from the environment.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +48,44 @@ std::string AsString(const nlohmann::json& v);
 // Returns false (and logs an error) when the file cannot be opened.
 bool WriteFile(const std::string& fname, const std::vector<std::string>& src, bool isClear,
                unsigned newFileMode = 0666);
+// Operating-system error text in the lower-case style of our messages
+// ("no such file or directory").
+std::string SysError(int err);
+
+// One file of a set that ReplaceFiles writes: where it goes and its whole
+// content.
+struct NewFile {
+  std::string path;
+  std::string text;
+};
+
+// Why ReplaceFiles stopped: the step that failed ("mkdir", "open", "write",
+// "close" or "rename"), the path it names (the folder for "mkdir", else the
+// file's path as given), the system's reason in the lower-case style of our
+// messages, and how many files of the set had already replaced their old ones
+// (more than 0 only when a rename failed part-way).
+struct ReplaceFailure {
+  std::string step;
+  std::string path;
+  std::string reason;
+  std::size_t replaced = 0;
+  // "rename out/shop.go: is a directory"
+  std::string Text() const { return step + " " + path + ": " + reason; }
+};
+
+// Replaces a set of files so that a failure leaves them as they were. Each
+// file is first written in full to a new hidden file (a leading ".") in the
+// folder of the file its path leads to (a symbolic link is followed, so the
+// link stays a link and its target is replaced), missing folders made first,
+// every step checked, the data synced to the disk before the close. Only when
+// every file is complete are they renamed over the old ones, in list order.
+// A file that is replaced keeps its permission bits; a new one gets
+// newFileMode less the process's umask. On a failure every hidden file still
+// there is removed and nothing is logged: the caller reports it. SIGTERM,
+// SIGHUP and SIGINT are held back while this runs (it waits on nothing
+// outside the program), so a stop arrives before the hidden files exist or
+// after the renames, never between.
+std::optional<ReplaceFailure> ReplaceFiles(const std::vector<NewFile>& files, unsigned newFileMode = 0666);
 // Writes all of data to fd in as few writes as the system allows (one for a
 // console line), retrying short writes; failures are dropped.
 void WriteAll(int fd, std::string_view data);

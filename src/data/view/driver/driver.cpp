@@ -35,41 +35,52 @@ int Execute() {
 int showCmd() {
   RunReport report;
   report.line = [](const std::string& text) { logsink::Info(text); };
-  report.failure = [](const std::string& text) { logsink::Error(text); };
   report.warning = [](const std::string& text) { logsink::ErrorString(text); };
   report.formatters = {kGoImports, kGoFmt};
-  // A schema that could not be read ends like a stop that writes nothing.
-  return Run(report).status == RunStatus::ReadFailed ? 2 : 0;
+  const RunResult result = Run(report);
+  // A schema that could not be read or a file that could not be written
+  // ends like a stop that writes nothing.
+  if (result.status != RunStatus::ReadFailed && result.status != RunStatus::WriteFailed) return 0;
+  logsink::Error(result.failure);
+  return 2;
 }
 
 RunResult Run(const RunReport& report) {
   model::IModel* reader = readerFor(config::GetDBInfo().Type);
   if (reader == nullptr) {
     logsink::Error("modeldb not fund : please check db_info.type (0:mysql , 1:sqlite , 2:mssql) ");
-    return {RunStatus::NoReader, std::nullopt};
+    return {RunStatus::NoReader, std::nullopt, "", ""};
   }
   std::optional<model::DBInfo> schema = reader->GenModel();
   if (!schema) {
     // The previous output stays as it was: an empty model written over it
     // would wipe the user's files after a mistyped password or path.
-    report.failure(kReadFailed);
-    return {RunStatus::ReadFailed, std::nullopt};
+    return {RunStatus::ReadFailed, std::nullopt, kReadFailed, reader->Failure()};
   }
   model::GenerateResult result = model::Generate(std::move(*schema));
   const auto& warn = report.warning ? report.warning : report.line;
   for (const std::string& warning : result.m.Warnings()) warn(report.lead + warning);
-  if (!report.opening.empty()) report.line(report.opening);
+  // Every file is complete before any old one is replaced, and none is
+  // formatted unless all are: a full disk or a read-only folder leaves the
+  // last run's files as they were instead of cutting them off.
+  std::vector<tools::NewFile> files;
   for (const auto& file : result.out) {
     // Joined as they are: an output directory ending in "/" gives "//".
-    const std::string path = config::GetOutDir() + "/" + file.FileName;
-    tools::WriteFile(path, {file.FileCtx}, true);
+    files.push_back({config::GetOutDir() + "/" + file.FileName, file.FileCtx + "\r\n"});
+  }
+  if (const auto failure = tools::ReplaceFiles(files)) {
+    return {RunStatus::WriteFailed, std::nullopt,
+            failure->Text() + (failure->replaced == 0 ? kNothingWritten : kPartlyWritten), ""};
+  }
+  if (!report.opening.empty()) report.line(report.opening);
+  for (const auto& file : files) {
     for (const auto& formatter : report.formatters) {
       report.line(report.lead + formatter.heading);
-      report.line(report.lead + RunCapture(formatter.program, {"-l", "-w", path}));
+      report.line(report.lead + RunCapture(formatter.program, {"-l", "-w", file.path}));
     }
   }
   if (!report.closing.empty()) report.line(report.closing);
-  return {RunStatus::Written, std::move(result)};
+  return {RunStatus::Written, std::move(result), "", ""};
 }
 
 }  // namespace mg::driver

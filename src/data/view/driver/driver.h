@@ -23,15 +23,20 @@ inline const Formatter kGoFmt{"gofmt", "formatting differs from gofmt's:"};
 
 // The line after a run whose schema could not be read.
 inline constexpr const char* kReadFailed = "could not read the database schema: nothing was written";
+// The end of the line after a run whose files could not all be written: the
+// old files are as they were.
+inline constexpr const char* kNothingWritten = ": nothing was written";
+// The same when a rename failed part-way: the files before it in the list
+// are complete new files, it and the rest are the old ones.
+inline constexpr const char* kPartlyWritten = ": only the files before it were written";
 
 // Where a run reports and what it starts.
 struct RunReport {
-  std::function<void(const std::string&)> line;     // receives each progress line
-  std::function<void(const std::string&)> failure;  // receives kReadFailed
-  std::string lead;                              // in front of each heading and each output
-  std::vector<Formatter> formatters;             // started in this order over each file
-  std::string opening;                           // a line before the files ("" for none)
-  std::string closing;                           // a line after them ("" for none)
+  std::function<void(const std::string&)> line;  // receives each progress line
+  std::string lead;                           // in front of each heading and each output
+  std::vector<Formatter> formatters;          // started in this order over each file
+  std::string opening;                        // a line before the files ("" for none)
+  std::string closing;                        // a line after them ("" for none)
   // Receives each warning of the generator, with `lead` in front, before
   // any file is written; when unset, `line` receives them.
   std::function<void(const std::string&)> warning;
@@ -39,14 +44,22 @@ struct RunReport {
 
 // How a run ended.
 enum class RunStatus {
-  Written,     // the schema was read and the files written and formatted
-  NoReader,    // the database kind has no reader: nothing read or written
-  ReadFailed,  // the schema could not be read: nothing written
+  Written,      // the schema was read and the files written and formatted
+  NoReader,     // the database kind has no reader: nothing read or written
+  ReadFailed,   // the schema could not be read: nothing written
+  WriteFailed,  // a file could not be written: the old files kept, nothing formatted
 };
 
 struct RunResult {
   RunStatus status = RunStatus::Written;
   std::optional<model::GenerateResult> generated;  // set when Written
+  // ReadFailed: kReadFailed; WriteFailed: the step, the path and the
+  // system's reason, then kNothingWritten or kPartlyWritten. The caller
+  // reports it.
+  std::string failure;
+  // ReadFailed: the reader's own reason in the database layer's words ("" when
+  // none): "unable to open database file", "Error 1045 (28000): Access denied …".
+  std::string readerReason;
 };
 
 // The mode switch: the terminal interface when is_gui is on, else the plain
@@ -56,16 +69,17 @@ int Execute();
 // The plain run: Run with information lines of the log facade (generator
 // warnings as its error lines, not filed), goimports and then gofmt over
 // each file, the failure line as an error line. Returns the exit status: 2
-// when the schema could not be read, else 0.
+// when the schema could not be read or a file could not be written, else 0.
 int showCmd();
 
 // Picks the schema reader by the configured database kind, reads the schema
-// and generates the output files; then for each file in order: writes it
-// into the output directory (GetOutDir, "/", the file name, joined as they
-// are) and starts each formatter over it, reporting the heading and what the
-// formatter printed. An unsupported database kind logs one error; a schema
-// that could not be read reports kReadFailed through `failure`. Neither
-// writes or starts anything.
+// and generates the output files; writes them all into the output directory
+// (GetOutDir, "/", the file name, joined as they are) whole or not at all
+// (tools::ReplaceFiles); then for each file in order starts each formatter
+// over it, reporting the heading and what the formatter printed. An
+// unsupported database kind logs one error; a schema that could not be read
+// or a file that could not be written ends with the failure line in the
+// result. None of them writes, keeps a hidden file or starts anything.
 RunResult Run(const RunReport& report);
 
 }  // namespace mg::driver

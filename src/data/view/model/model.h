@@ -78,6 +78,16 @@ class IModel {
   virtual std::optional<DBInfo> GenModel() = 0;
   virtual std::string GetDbName() = 0;
   virtual std::string GetPkgName() = 0;
+  // Why the last GenModel gave nothing, in the words of the database layer
+  // ("" after a read that gave a schema).
+  const std::string& Failure() const { return failure_; }
+
+ protected:
+  // Keeps the first reason of a read (the later ones follow from it).
+  void noteFailure(const std::string& reason) {
+    if (failure_.empty()) failure_ = reason;
+  }
+  std::string failure_;
 };
 
 // Type text of the base-model pseudo column.

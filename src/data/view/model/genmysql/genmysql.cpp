@@ -7,6 +7,7 @@
 
 #include "data/config/config.h"
 #include "data/view/generate/gosafe.h"
+#include "shared/errors/errors.h"
 #include "shared/errors/fatal.h"
 #include "shared/logsink/console.h"
 #include "shared/logsink/logsink.h"
@@ -162,12 +163,14 @@ std::string mysqlModel::GetDbName() { return config::GetDBInfo().Database; }
 std::string mysqlModel::GetPkgName() { return model::PackageNameFromOutDir(config::GetOutDir()); }
 
 std::optional<model::DBInfo> mysqlModel::GenModel() {
+  failure_.clear();
   const std::string conStr = config::GetMysqlConStr();
   // The handle closes the connection on every way out, a fatal stop included.
   ormhandle::OrmHandle handle = ormhandle::OnInitDBOrm(conStr);
   // After a failed open the handle still holds the object; its table-list
   // statement then fails in turn, which makes the read fail.
   sqldb::DB* db = handle.DB();
+  if (handle.OpenError()) noteFailure(errors::Cause(handle.OpenError()).Message());
   model::DBInfo info;
   if (db == nullptr || !getPackageInfo(*db, info)) return std::nullopt;
   info.PackageName = GetPkgName();
@@ -180,6 +183,7 @@ std::optional<std::map<std::string, std::string>> mysqlModel::getTables(sqldb::D
   sqldb::Result tables = db.Raw(kShowTables);
   if (!tables.ok()) {
     ReportStatementError(tables.err);
+    noteFailure(tables.err.Message());
     return std::nullopt;
   }
   std::map<std::string, std::string> tbDesc;

@@ -6,6 +6,7 @@
 
 #include "data/config/config.h"
 #include "data/view/model/genmysql/genmysql.h"
+#include "shared/errors/errors.h"
 #include "shared/errors/fatal.h"
 #include "shared/logsink/logsink.h"
 
@@ -51,10 +52,12 @@ std::string sqliteModel::GetDbName() {
 }
 
 std::optional<model::DBInfo> sqliteModel::GenModel() {
+  failure_.clear();
   const std::string path = config::GetDBInfo().Host;
   auto opened = sqldb::Open(sqldb::Dialect::SQLite, path);
   if (opened.err) {
     logsink::Error(opened.err);
+    noteFailure(errors::Cause(opened.err).Message());
     return std::nullopt;
   }
   // Closed on every way out (the DB's destructor), a fatal stop included.
@@ -71,6 +74,7 @@ std::optional<std::map<std::string, std::string>> sqliteModel::getTables(sqldb::
   sqldb::Result res = db.Raw(kTables);
   if (!res.ok()) {
     genmysql::ReportStatementError(res.err);
+    noteFailure(res.err.Message());
     return std::nullopt;
   }
   std::map<std::string, std::string> tbDesc;
