@@ -25,19 +25,11 @@ bool IsASCII(const std::string& s) {
   return true;
 }
 
-char LowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Equality ignoring case under Unicode simple case folding. ASCII names (the
 // usual case) are compared directly; others go through RE2's case folding.
 bool EqualFold(const std::string& a, const std::string& b) {
   if (a == b) return true;
-  if (IsASCII(a) && IsASCII(b)) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (LowerASCII(a[i]) != LowerASCII(b[i])) return false;
-    }
-    return true;
-  }
+  if (IsASCII(a) && IsASCII(b)) return EqualFoldASCII(a, b);
   re2::RE2::Options opt;
   opt.set_case_sensitive(false);
   opt.set_log_errors(false);
@@ -450,9 +442,7 @@ const Model_::TableIndex& Model_::tableIndex() const {
       const std::string& name = info.TabList[i].Name;
       idx->exact.emplace(name, i);  // keeps the first
       if (IsASCII(name)) {
-        std::string key = name;
-        for (char& c : key) c = LowerASCII(c);
-        idx->ascii.emplace(std::move(key), i);
+        idx->ascii.emplace(LowerASCII(name), i);
       } else {
         idx->other.push_back(i);
       }
@@ -472,9 +462,7 @@ size_t Model_::findTable(const std::string& tableName) const {
   // Kelvin sign onto k), so those are checked by folding, in order.
   size_t found = info.TabList.size();
   if (IsASCII(tableName)) {
-    std::string key = tableName;
-    for (char& c : key) c = LowerASCII(c);
-    if (auto it = idx.ascii.find(key); it != idx.ascii.end()) found = it->second;
+    if (auto it = idx.ascii.find(LowerASCII(tableName)); it != idx.ascii.end()) found = it->second;
     for (size_t i : idx.other) {
       if (i >= found) break;
       if (EqualFold(info.TabList[i].Name, tableName)) {
