@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <re2/re2.h>
+
 #include "support/process.h"
 
 namespace mg::gentest {
@@ -115,6 +117,12 @@ std::pair<int, std::string> GoCheck(const std::string& dir) {
   // any message is a failure.
   auto vet = testsupport::Shell("cd '" + dir + "' && " + env + "go vet ./...");
   if (vet.first != 0 || !vet.second.empty()) return {1, vet.second.empty() ? "go vet failed" : vet.second};
+  // No file of the package is left out of it on this system (a name the go
+  // tool reads as a build constraint, or one it ignores).
+  auto list = testsupport::Shell("cd '" + dir + "' && " + env +
+                                 "go list -f '{{.ImportPath}}: {{join .IgnoredGoFiles \" \"}}' ./...");
+  if (list.first != 0) return list;
+  if (!RE2::FullMatch(list.second, "([^\n]*: \n)*")) return {1, "go list: files left out:\n" + list.second};
   return {0, ""};
 }
 

@@ -42,10 +42,10 @@ std::string TempDir(const std::string& name);
 
 // Type-checks the Go files in `dir` as one package with the real Go
 // toolchain (offline), then vets it with every check on, the struct-tag
-// check included; any vet message fails. The ORM's
-// two packages are replaced by the stand-in of their API in tests/genfunc/gomod,
-// so model files and data-access files both build. Returns the exit status
-// and output.
+// check included (any vet message fails), and lists it (no file of the
+// package left out on this system). The ORM's two packages are replaced by
+// the stand-in of their API in tests/genfunc/gomod, so model files and
+// data-access files both build. Returns the exit status and output.
 std::pair<int, std::string> GoCheck(const std::string& dir);
 
 }  // namespace mg::gentest
