@@ -54,6 +54,25 @@ func main() {
 
 }  // namespace
 
+std::string RealOrmGoMod(const std::string& module, const std::vector<std::string>& required,
+                         const std::string& modules) {
+  std::string mod = "module " + module + "\n\ngo 1.19\n\nrequire (\n";
+  for (const auto& r : required) mod += "\t" + r + "\n";
+  mod += ")\n\n";
+  // replace.txt names each module's folder below the placeholder GOMOD.
+  const std::string replaces = ReadFile(modules + "/replace.txt");
+  size_t at = 0;
+  while (at < replaces.size()) {
+    size_t end = replaces.find('\n', at);
+    if (end == std::string::npos) end = replaces.size();
+    std::string line = replaces.substr(at, end - at);
+    if (const auto p = line.find("GOMOD"); p != std::string::npos) line.replace(p, 5, modules);
+    if (!line.empty()) mod += line + "\n";
+    at = end + 1;
+  }
+  return mod;
+}
+
 std::pair<int, std::string> GoFetchAsModule(const std::string& dir, const std::string& work) {
   const std::string versions = work + "/proxy/example.com/generated/@v";
   const std::string goMod = "module example.com/generated\n\ngo 1.19\n";

@@ -3,6 +3,7 @@
 // test, so it runs the same as root in CI without a home directory.
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace mg::testsupport {
 
@@ -30,5 +31,25 @@ inline std::string GoListEveryPlatform(const std::string& format) {
 // "case-insensitive file name collision". Returns the exit status and the
 // output of the go commands.
 std::pair<int, std::string> GoFetchAsModule(const std::string& dir, const std::string& work);
+
+// The folder of the released ORM modules (gorm.io/gorm v1.31.2, gorm.io/datatypes
+// v1.2.7, gorm.io/driver/mysql v1.6.0 and what they need), laid out as a module
+// cache, or "" when this checkout has none. Tests that include this header
+// get MG_GOMOD_DIR from the build (tests/CMakeLists.txt).
+#ifdef MG_GOMOD_DIR
+inline std::string RealOrmModules() { return MG_GOMOD_DIR; }
+#endif
+
+// The real ORM's modules and the versions a test module requires.
+inline constexpr const char* kRealGorm = "gorm.io/gorm v1.31.2";
+inline constexpr const char* kRealDatatypes = "gorm.io/datatypes v1.2.7";
+inline constexpr const char* kRealMysqlDriver = "gorm.io/driver/mysql v1.6.0";
+
+// The go.mod of a test module `module` that requires `required` (lines such
+// as kRealGorm) from the offline folder `modules` (RealOrmModules()): every
+// module of the folder is replaced by its directory, so the go command,
+// offline, takes the released sources and fetches nothing.
+std::string RealOrmGoMod(const std::string& module, const std::vector<std::string>& required,
+                         const std::string& modules);
 
 }  // namespace mg::testsupport
