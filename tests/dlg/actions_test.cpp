@@ -1,7 +1,8 @@
 // The Run action on a real SQLite file (files written, goimports run or
 // missing, progress in the output panel, record types listed; a schema that
 // cannot be read and files that cannot be written on a read-only folder or a
-// full file system change nothing and say why), the list
+// full file system change nothing and say why; a goimports that fails is
+// named), the list
 // moves, the coloured preview and its scrolling, the copy to the clipboard
 // through a fake xclip (working, failing, absent) and About through a fake
 // xdg-open.
@@ -234,6 +235,31 @@ TEST_F(DialogActions, RunThatCannotWriteSaysWhyAndKeepsTheFilesAndTheList) {
     EXPECT_THAT(listed(), ElementsAre("Account", "OrderItem", "User"));
     EXPECT_EQ(Current(), "run");
   }
+}
+
+// A goimports that fails on the first file (cuts it, says why, exits 2):
+// the panel ends with one line that names it, the file and what it said,
+// made visible; the line is filed; no later file is formatted and no
+// completion line is written; the files are in place, so they are listed.
+TEST_F(DialogActions, AFormatterThatFailsIsNamedInThePanel) {
+  UseSqlite(kShop);
+  config::Raw().IsOutFunc = true;
+  OnlyOwnPrograms();
+  FakeProgram("goimports", "echo \"$3\" >>\"$0.ran\"\n/usr/bin/truncate -s 10 \"$3\"\n"
+                           "printf '%s:1:11: expected \\033[31m;\\n' \"$3\" >&2\nexit 2");
+  Open(200, 24);
+  ::testing::internal::CaptureStderr();
+  ClickRun();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+
+  const std::string model = out() + "/shop.go";
+  const std::string line = "goimports " + model + ": exited with status 2: " + model + ":1:11: expected \\x1b[31m;";
+  EXPECT_EQ(Panel(), "run .... ing\n\n" + kBegin + kFormatting + " \n" + line + "\n\n");
+  EXPECT_THAT(err, HasSubstr(line));  // logged and filed like every error line
+  EXPECT_EQ(ReadFile(bin + "/goimports.ran"), model + "\n");
+  EXPECT_EQ(ReadFile(model).size(), 10U);
+  EXPECT_EQ(testsupport::ListFiles(out()).size(), 5U);
+  EXPECT_THAT(listed(), ElementsAre("Account", "OrderItem", "User"));
 }
 
 // Creates database `db` holding `schema` on the real test server and points

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -396,6 +397,55 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
       if (running()) ::kill(std::stoi(formatter), SIGKILL);
     }
   }
+}
+
+// A stop signal inside a Run whose writes wait on a slow disk (each hidden
+// file takes 1.5 seconds to make, a preloaded library of the tests): the
+// interface ends within a second with 128 + the signal's number and gives
+// the terminal back, no hidden file is left and the last run's files stay
+// byte for byte.
+TEST_P(DialogOnTerminal, AStopDuringTheWritesOnASlowDiskLeavesTheLastRunsFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's runtime must come first among the preloaded libraries";
+#else
+  const std::string work = root_ + "/work/";
+  const std::string program = root_ + "/bin/modelgen";
+  fs::copy_file(GetParam(), program);
+  std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\nis_out_func: true\n";
+  Exec("CREATE TABLE user (id integer PRIMARY KEY, name text); CREATE TABLE item (id integer PRIMARY KEY);");
+  fs::create_directories(work + "model");
+  std::map<std::string, std::string> before;
+  for (const char* name : {"shop.go", "gen.base.go", "shop.gen.item.go", "shop.gen.user.go"}) {
+    before[name] = std::string("// the last run's ") + name + "\n";
+    std::ofstream(work + "model/" + name) << before[name];
+  }
+  auto files = [&](bool hidden) {
+    std::map<std::string, std::string> now;
+    for (const auto& entry : fs::directory_iterator(work + "model")) {
+      const std::string name = entry.path().filename();
+      if ((name[0] == '.') == hidden) now[name] = mg::testsupport::ReadFile(entry.path());
+    }
+    return now;
+  };
+
+  Tmux t(80, 40,
+         "cd '" + work + "' && sh -c 'echo $$ >pid; exec env LD_PRELOAD=\"" MG_SLOWCREATE
+         "\" TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\"' '" + program + "' 2>stderr.txt; echo \"EXIT=$?\"; sleep 600");
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
+  t.Keys({"Enter"});  // Run
+  for (int i = 0; i < 2000 && files(true).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(files(true).empty()) << "no hidden file was made";
+
+  const std::string pid = mg::testsupport::ReadFile(work + "pid");
+  ASSERT_EQ(mg::testtmux::RunProgram({"/bin/kill", "-TERM", pid.substr(0, pid.find('\n'))}).status, 0);
+  // A second, and the time the terminal takes to show it.
+  ASSERT_TRUE(t.WaitFor("EXIT=143", 2000)) << t.Screen();
+  EXPECT_EQ(t.Format(kModes), "0:000");
+  EXPECT_NE(mg::testsupport::ReadFile(work + "stderr.txt").find("stopped by signal SIGTERM\n"), std::string::npos);
+  EXPECT_TRUE(files(true).empty());
+  EXPECT_EQ(files(false), before);
+#endif
 }
 
 TEST_P(DialogOnTerminal, PastingEscapesIntoTheSettingsFormKeepsItOpenWithTheEdits) {

@@ -11,8 +11,12 @@
 // Files that cannot be written (a full file system, a read-only folder, an
 // output folder that is a file or a link to nowhere) change nothing: the
 // last run's files stay byte for byte, no hidden file is left, no formatter
-// runs, one error line names the path and the system's reason, status 2. A
-// stop signal during the writes leaves no hidden file either.
+// runs, one error line names the path and the system's reason, status 2.
+//
+// A stop signal ends the run at once with 128 + its number, whether the
+// writes wait on a slow disk (no hidden file is left, the last run's files
+// stay) or a formatter runs (it is stopped too). A formatter that fails ends
+// the run with a line and status 2.
 //
 // An exception that nothing handles (memory exhausted while config.yml is
 // read) ends with a line that names it, filed in the error files, status 2.
@@ -37,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -470,13 +475,75 @@ TEST(Write, AReplacedFileKeepsItsModeAndANewOneGetsTheUsual) {
   EXPECT_EQ(mode("gen.base.go"), 0600U);
 }
 
-// A stop signal while the files are being written: the run ends by that
-// signal once every file is complete and in place, before any formatter,
-// and no hidden file is left.
-TEST(FailedWrite, AStopDuringTheWritesLeavesNoHiddenFile) {
+// ---- stop signals -----------------------------------------------------------
+
+// A stand-in program in `bin`: a shell script, with the system's programs
+// on its own PATH.
+void Script(const fs::path& bin, const std::string& name, const std::string& body) {
+  fs::create_directories(bin);
+  WriteFile(bin / name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body);
+  ASSERT_EQ(chmod((bin / name).c_str(), 0755), 0);
+}
+
+// The copy of the binary in `work` started there with its output dropped,
+// the PATH `bin` and the extra environment `env`, not waited for.
+pid_t Start(const fs::path& work, const fs::path& bin, const std::vector<std::string>& env = {}) {
+  const std::string binary = (work / "modelgen").string();
+  std::vector<std::string> vars = {"TERM=dumb", "PATH=" + bin.string()};
+  vars.insert(vars.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0);
+  return spawned == 0 ? pid : -1;
+}
+
+// Sends the signal to the program and waits for it: its wait status and
+// the seconds it took to end. One still running after 30 seconds is killed.
+std::pair<int, double> StopAndWait(pid_t pid, int signal) {
+  const auto sent = std::chrono::steady_clock::now();
+  EXPECT_EQ(kill(pid, signal), 0);
+  int status = 0;
+  for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (i == 2999) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
+  return {status, std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count()};
+}
+
+// Waits until the path exists; false after 30 seconds.
+bool Appears(const fs::path& path) {
+  for (int i = 0; i < 3000; ++i) {
+    if (fs::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A stop signal while the files are being written on a slow disk (each
+// hidden file takes 1.5 seconds to make, a preloaded library of the tests):
+// the run ends within a second with 128 + the signal's number, the hidden
+// files it made are gone, the last run's files stay byte for byte and no
+// formatter runs.
+TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's runtime must come first among the preloaded libraries";
+#else
   TempDir tmp("mg-write-stop");
   const fs::path root = tmp.path();
-  const std::string sql = Schema(100, 1);
+  const std::string sql = Schema(3, 1);
   const auto written = WrittenFiles(root / "probe", sql);
 
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -484,51 +551,139 @@ TEST(FailedWrite, AStopDuringTheWritesLeavesNoHiddenFile) {
     const fs::path work = Prepare(root / std::to_string(signal), kSQLiteConfig);
     MakeSQLite(work / "shop.db", sql);
     LastRun(work / "model", written);
-    fs::create_directories(work / "bin");
-    const std::string formatter = (work / "bin" / "gofmt").string();
-    WriteFile(formatter, "#!/bin/sh\ntouch \"$0.ran\"\n");
-    ASSERT_EQ(chmod(formatter.c_str(), 0755), 0);
+    const auto before = Snapshot(work);
+    const fs::path bin = work / "bin";
+    Script(bin, "gofmt", "touch \"$0.ran\"\n");
 
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, (work / "model").c_str(), IN_CREATE), 0);
-    const std::string binary = (work / "modelgen").string();
-    const std::string path = "PATH=" + (work / "bin").string();
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    char* envp[] = {const_cast<char*>("TERM=dumb"), const_cast<char*>(path.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
+    const pid_t pid = Start(work, bin, {std::string("LD_PRELOAD=") + MG_SLOWCREATE});
+    ASSERT_GT(pid, 0);
 
     // The signal goes as soon as the first hidden file has been made.
-    bool sent = false;
+    bool made = false;
     alignas(inotify_event) char buffer[4096];
-    for (int waited = 0; !sent && waited < 600; ++waited) {
+    for (int waited = 0; !made && waited < 300; ++waited) {
       pollfd p{watch, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
       const ssize_t got = read(watch, buffer, sizeof buffer);
-      for (ssize_t at = 0; got > 0 && at < got && !sent;) {
+      for (ssize_t at = 0; got > 0 && at < got && !made;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (event->len > 0 && event->name[0] == '.') sent = kill(pid, signal) == 0;
+        made = event->len > 0 && event->name[0] == '.';
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
     close(watch);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(sent) << "no hidden file was made";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    if (!made) kill(pid, SIGKILL);
+    ASSERT_TRUE(made) << "no hidden file was made";
+    const auto [status, seconds] = StopAndWait(pid, signal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    EXPECT_LT(seconds, 1.0);
     EXPECT_TRUE(Hidden(work / "model").empty());
-    std::map<std::string, std::string> now;
-    for (const auto& f : ListFiles(work / "model")) now[f] = ReadFile(work / "model" / f);
-    EXPECT_TRUE(now == written) << "the new files are not all complete and in place";
-    EXPECT_FALSE(fs::exists(formatter + ".ran"));
+    fs::remove_all(work / "err");
+    EXPECT_EQ(Snapshot(work), before);
+    EXPECT_FALSE(fs::exists(bin / "gofmt.ran"));
+  }
+#endif
+}
+
+// A stop signal while the plain run waits for a formatter (one that never
+// ends): the run ends within a second with 128 + the signal's number and
+// passes the signal on, so the formatter does not go on to rewrite its file
+// later.
+TEST(Stop, WhileAFormatterRunsStopsItToo) {
+  TempDir tmp("mg-formatter-stop");
+  const fs::path root = tmp.path();
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path work = Prepare(root / std::to_string(signal), kSQLiteConfig);
+    MakeSQLite(work / "shop.db", Schema(1, 1));
+    const fs::path bin = work / "bin";
+    Script(bin, "goimports", "echo $$ >\"$0.pid.new\"\nmv \"$0.pid.new\" \"$0.pid\"\nexec sleep 600\n");
+    const pid_t pid = Start(work, bin);
+    ASSERT_GT(pid, 0);
+    if (!Appears(bin / "goimports.pid")) kill(pid, SIGKILL);
+    ASSERT_TRUE(fs::exists(bin / "goimports.pid"));
+
+    const auto [status, seconds] = StopAndWait(pid, signal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    EXPECT_LT(seconds, 1.0);
+    // The formatter has ended: gone, or a zombie until it is reaped.
+    const std::string formatter = ReadFile(bin / "goimports.pid");
+    const pid_t child = std::stoi(formatter);
+    auto running = [&] {
+      std::error_code ec;
+      const std::string stat = fs::exists("/proc/" + std::to_string(child) + "/stat", ec)
+                                   ? ReadFile("/proc/" + std::to_string(child) + "/stat")
+                                   : "";
+      const size_t paren = stat.rfind(") ");
+      return paren != std::string::npos && stat.compare(paren + 2, 1, "Z") != 0;
+    };
+    for (int i = 0; i < 20 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(running());
+    if (running()) kill(child, SIGKILL);
+  }
+}
+
+// ---- formatters that fail ------------------------------------------------------
+
+// A formatter that starts and then fails (a non-zero status, or ended by a
+// signal) ends the run with one error line that names it and the file and
+// gives the first line of its standard error, filed in the error files,
+// status 2; no formatter runs after it, and its file stays as it left it.
+// One that is not installed is not a failure.
+TEST(FailedFormat, EndsTheRunWithALineAndStatusTwo) {
+  TempDir tmp("mg-failed-format");
+  const fs::path root = tmp.path();
+  const std::string sql = Schema(2, 1);
+  const auto written = WrittenFiles(root / "probe", sql);
+  // Each stand-in notes the file it was given.
+  const std::string note = "echo \"$3\" >>\"$0.ran\"\n";
+
+  struct Case {
+    std::string name;
+    std::string goimports;  // its script, or empty: not installed
+    std::string line;       // the last line, or empty: no error line
+  };
+  const std::vector<Case> cases = {
+      {"cuts its file and exits 2",
+       note + "truncate -s 100 \"$3\"\necho \"$3:7:1: expected ';', found 'EOF'\" >&2\necho more >&2\nexit 2\n",
+       "goimports ./model/shop.go: exited with status 2: ./model/shop.go:7:1: expected ';', found 'EOF'"},
+      {"ended by a signal", note + "truncate -s 100 \"$3\"\nkill -9 $$\n",
+       "goimports ./model/shop.go: was ended by signal 9"},
+      {"not installed", "", ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = Prepare(root / std::to_string(n++), kSQLiteConfig);
+    MakeSQLite(work / "shop.db", sql);
+    const fs::path bin = work / "bin";
+    Script(bin, "gofmt", note);
+    if (!c.goimports.empty()) Script(bin, "goimports", c.goimports);
+
+    const ProcResult r = RunIn(work, {}, bin);
+    std::string filed;
+    for (const auto& f : ListFiles(work / "err")) filed += ReadFile(work / "err" / f);
+    if (c.line.empty()) {
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_EQ(filed, "");
+      EXPECT_EQ(ReadFile(bin / "gofmt.ran"), "./model/shop.go\n./model/gen.base.go\n./model/shop.gen.table_0.go\n"
+                                             "./model/shop.gen.table_1.go\n./model/shop.gen.wide.go\n")
+          << "gofmt over every file";
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(LastLine(r.err), c.line) << r.err;
+    EXPECT_EQ(r.err.find(c.line), r.err.rfind(c.line)) << r.err;
+    EXPECT_NE(filed.find(c.line + "\r\n"), std::string::npos) << filed;
+    EXPECT_EQ(ReadFile(bin / "goimports.ran"), "./model/shop.go\n") << "the first file only";
+    EXPECT_FALSE(fs::exists(bin / "gofmt.ran"));
+    // Every file is in place; the formatter's own is as it left it.
+    for (const auto& [name, text] : written) {
+      EXPECT_EQ(ReadFile(work / "model" / name), name == "shop.go" ? text.substr(0, 100) : text) << name;
+    }
   }
 }
 

@@ -105,6 +105,11 @@ void generate(Gui& g, View* v) {
       (void)addlog(g, console::Visible(result.failure));
       logsink::Error(result.failure);
       return;
+    case driver::RunStatus::FormatFailed:
+      // The files are in place: shown and filed as above, and listed below.
+      (void)addlog(g, console::Visible(result.failure));
+      logsink::Error(result.failure);
+      break;
   }
 
   State().gPkg = result.generated->m.GetPackage();

@@ -33,9 +33,10 @@ namespace {
 bool g_open = false;  // ncurses has one terminal per process here
 
 // The stop signals while the terminal is open end the program at once,
-// whatever it is doing: waiting for a key, drawing, or waiting inside a Run
-// for the server or a formatter. The handler does only what is
+// whatever it is doing: waiting for a key, drawing, or inside a Run waiting
+// for the server, the disk or a formatter. The handler does only what is
 // async-signal-safe: it passes the signal on to the child being waited for,
+// removes the hidden files of a write not yet renamed (stopsignal::AtStop),
 // writes the strings that leave the interface's modes (what endwin would
 // write), puts back the terminal modes from before the interface, writes the
 // held lines and a line naming the signal, and ends with 128 + the signal's
@@ -52,7 +53,7 @@ struct StopState {
 StopState g_stop;
 
 extern "C" void stopAtOnce(int signo) {
-  if (const pid_t child = stopsignal::Child(); child > 0) ::kill(child, signo);
+  stopsignal::AtStop(signo);
   tools::WriteAll(STDOUT_FILENO, std::string_view(g_stop.reset, g_stop.resetLength));
   if (g_stop.modesKept) ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_stop.modes);
   console::WriteHeldAtStop();

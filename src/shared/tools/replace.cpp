@@ -17,52 +17,56 @@
 namespace mg::tools {
 namespace {
 
-// An open file descriptor, closed at the end unless Close took it first.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes the descriptor: 0, or the system's reason why the close failed
-  // (a delayed write error is reported here on some file systems).
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-// The hidden files of a set and the files they replace; those not yet
-// renamed are removed at the end.
+// The hidden files of a set and the files they replace. Each hidden file is
+// named for the stop handlers from before it is made until it is renamed or
+// removed, so that a stop at any moment leaves none behind (a name that is
+// found taken is named only for the length of the open that finds it so).
+// Those not yet renamed are removed at the end.
 class Staged {
  public:
-  ~Staged() {
-    for (std::size_t i = renamed_; i < hidden_.size(); ++i) ::unlink(hidden_[i].c_str());
-  }
   Staged() = default;
+  ~Staged() {
+    const stopsignal::Blocked held;
+    for (std::size_t i = renamed_; i < hidden_.size(); ++i) ::unlink(hidden_[i].c_str());
+    stopsignal::SetPending(nullptr, 0);
+  }
   Staged(const Staged&) = delete;
   Staged& operator=(const Staged&) = delete;
-  void Add(std::string hidden, std::string target) {
+  // Adds a hidden file about to be made; its path, kept until the end.
+  const std::string& Add(std::string hidden, std::string target) {
+    const stopsignal::Blocked held;
     hidden_.push_back(std::move(hidden));
     targets_.push_back(std::move(target));
+    publish();
+    return hidden_.back();
   }
-  // Renames the next hidden file over its target: 0, or the system's reason.
-  int RenameNext() {
-    if (::rename(hidden_[renamed_].c_str(), targets_[renamed_].c_str()) != 0) return errno;
-    ++renamed_;
-    return 0;
+  // Takes back the last one added: it could not be made.
+  void DropLast() {
+    const stopsignal::Blocked held;
+    hidden_.pop_back();
+    targets_.pop_back();
+    publish();
   }
-  std::size_t Renamed() const { return renamed_; }
-  std::size_t Size() const { return hidden_.size(); }
+  // Renames every hidden file over its target, in order, with the stop
+  // signals held back: the number renamed, and 0 or the system's reason why
+  // the next one could not be.
+  std::pair<std::size_t, int> RenameAll() {
+    const stopsignal::Blocked held;
+    for (; renamed_ < hidden_.size(); ++renamed_) {
+      if (::rename(hidden_[renamed_].c_str(), targets_[renamed_].c_str()) != 0) {
+        const int err = errno;
+        publish();
+        return {renamed_, err};
+      }
+    }
+    publish();
+    return {renamed_, 0};
+  }
 
  private:
+  // Names the hidden files not yet renamed for the stop handlers.
+  void publish() { stopsignal::SetPending(hidden_.data() + renamed_, hidden_.size() - renamed_); }
+
   std::vector<std::string> hidden_, targets_;
   std::size_t renamed_ = 0;
 };
@@ -129,44 +133,31 @@ int makeFolder(const std::string& dir, std::string& at) {
 
 // Creates a new hidden file in the folder for the file named `base`: "."
 // + the name (cut to fit the 255-byte limit of a name) + "." + six random
-// letters and digits. Its path goes to `hidden`; the descriptor, or -1 with
-// the reason in `err`.
-int createHidden(const std::string& folder, const std::string& base, unsigned mode, std::string& hidden,
-                 int& err) {
+// letters and digits, staged for `target`. The descriptor, or -1 with the
+// reason in `err`.
+int createHidden(Staged& staged, const std::string& folder, const std::string& base, const std::string& target,
+                 unsigned mode, int& err) {
   static std::mt19937_64 random{std::random_device{}()};
   constexpr std::string_view kChars = "abcdefghijklmnopqrstuvwxyz0123456789";
   const std::string stem = "." + base.substr(0, 255 - 8) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem;
     for (int i = 0; i < 6; ++i) name += kChars[random() % kChars.size()];
-    hidden = folder + "/" + name;
+    const std::string& hidden = staged.Add(folder + "/" + name, target);
+    // The open is not held back: on a slow disk it may take long.
     const int fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
+    err = errno;
+    staged.DropLast();
+    if (err != EEXIST) return -1;
   }
-  err = errno;
   return -1;
-}
-
-// Writes all of data, retrying short and interrupted writes: 0, or the
-// system's reason.
-int writeWhole(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 }  // namespace
 
 std::optional<ReplaceFailure> ReplaceFiles(const std::vector<NewFile>& files, unsigned newFileMode) {
-  const stopsignal::Blocked held;
-  Staged staged;  // ends before `held`: the hidden files are gone before a stop comes through
+  Staged staged;
   for (const NewFile& file : files) {
     auto failed = [&](const char* step, int err) { return ReplaceFailure{step, file.path, SysError(err), 0}; };
     int err = 0;
@@ -180,18 +171,14 @@ std::optional<ReplaceFailure> ReplaceFiles(const std::vector<NewFile>& files, un
     // A folder in the file's place would refuse the rename after other files
     // were replaced: refused now, before anything changes.
     if (replacing && S_ISDIR(old.st_mode)) return failed("open", EISDIR);
-    std::string hidden;
-    Fd fd(createHidden(folder, baseOf(target), newFileMode, hidden, err));
+    Fd fd(createHidden(staged, folder, baseOf(target), target, newFileMode, err));
     if (fd.get() < 0) return failed("open", err);
-    staged.Add(hidden, target);
     if (replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) return failed("open", errno);
-    if ((err = writeWhole(fd.get(), file.text))) return failed("write", err);
-    if (::fsync(fd.get()) != 0) return failed("write", errno);
+    if ((err = WriteAll(fd.get(), file.text))) return failed("write", err);
     if ((err = fd.Close())) return failed("close", err);
   }
-  while (staged.Renamed() < staged.Size()) {
-    const std::size_t i = staged.Renamed();
-    if (const int err = staged.RenameNext()) return ReplaceFailure{"rename", files[i].path, SysError(err), i};
+  if (const auto [renamed, err] = staged.RenameAll(); err) {
+    return ReplaceFailure{"rename", files[renamed].path, SysError(err), renamed};
   }
   return std::nullopt;
 }

@@ -77,18 +77,41 @@ struct ReplaceFailure {
 // file is first written in full to a new hidden file (a leading ".") in the
 // folder of the file its path leads to (a symbolic link is followed, so the
 // link stays a link and its target is replaced), missing folders made first,
-// every step checked, the data synced to the disk before the close. Only when
-// every file is complete are they renamed over the old ones, in list order.
-// A file that is replaced keeps its permission bits; a new one gets
-// newFileMode less the process's umask. On a failure every hidden file still
-// there is removed and nothing is logged: the caller reports it. SIGTERM,
-// SIGHUP and SIGINT are held back while this runs (it waits on nothing
-// outside the program), so a stop arrives before the hidden files exist or
-// after the renames, never between.
+// every step checked. Only when every file is complete are they renamed
+// over the old ones, in list order: the rename alone makes each file all or
+// nothing, so the data is not synced to the disk first. A file that is
+// replaced keeps its permission bits; a new one gets newFileMode less the
+// process's umask. On a failure every hidden file still there is removed and
+// nothing is logged: the caller reports it. A stop signal may come at any
+// moment of the writes, which may wait on a slow disk: the hidden files not
+// yet renamed are named for the stop handlers (stopsignal::SetPending), which
+// remove them. SIGTERM, SIGHUP and SIGINT are held back only over the renames,
+// which wait for no data, so a stop never leaves some files renamed and
+// others not.
 std::optional<ReplaceFailure> ReplaceFiles(const std::vector<NewFile>& files, unsigned newFileMode = 0666);
 // Writes all of data to fd in as few writes as the system allows (one for a
-// console line), retrying short writes; failures are dropped.
-void WriteAll(int fd, std::string_view data);
+// console line), retrying short and interrupted writes: 0, or the system's
+// reason (errno) of the write that failed. Async-signal-safe.
+int WriteAll(int fd, std::string_view data);
+
+// An open file descriptor (or -1), closed when it goes unless Close or Reset
+// came first.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes it now, if open; a failure is dropped.
+  void Reset();
+  // Closes it now: 0, or the system's reason why the close failed (a
+  // delayed write error is reported here on some file systems).
+  int Close();
+
+ private:
+  int fd_;
+};
 // Creates the directory part (by forward slashes) of absDir.
 errors::Error BuildDir(const std::string& absDir);
 // False only when the path does not exist (then a debug line is logged).

@@ -6,6 +6,7 @@
 #include "data/view/model/gen.h"
 #include "data/view/model/genmysql/genmysql.h"
 #include "data/view/model/gensqlite/gensqlite.h"
+#include "shared/errors/stopsignal.h"
 #include "shared/logsink/logsink.h"
 #include "shared/tools/tools.h"
 
@@ -33,14 +34,20 @@ int Execute() {
 }
 
 int showCmd() {
+  // A stop signal ends the run at any moment: the formatter waited for is
+  // stopped too and no hidden file of the writes is left.
+  const stopsignal::EndOnStop stop;
   RunReport report;
   report.line = [](const std::string& text) { logsink::Info(text); };
   report.warning = [](const std::string& text) { logsink::ErrorString(text); };
   report.formatters = {kGoImports, kGoFmt};
   const RunResult result = Run(report);
-  // A schema that could not be read or a file that could not be written
-  // ends like a stop that writes nothing.
-  if (result.status != RunStatus::ReadFailed && result.status != RunStatus::WriteFailed) return 0;
+  // A schema that could not be read, a file that could not be written or a
+  // formatter that failed ends with its line and status 2.
+  if (result.status != RunStatus::ReadFailed && result.status != RunStatus::WriteFailed &&
+      result.status != RunStatus::FormatFailed) {
+    return 0;
+  }
   logsink::Error(result.failure);
   return 2;
 }
@@ -76,7 +83,14 @@ RunResult Run(const RunReport& report) {
   for (const auto& file : files) {
     for (const auto& formatter : report.formatters) {
       report.line(report.lead + formatter.heading);
-      report.line(report.lead + RunCapture(formatter.program, {"-l", "-w", file.path}));
+      const Capture ran = RunCapture(formatter.program, {"-l", "-w", file.path});
+      report.line(report.lead + ran.output);
+      // A formatter rewrites the file in place: one that failed may have
+      // left it cut short, which is said, and none runs after it.
+      if (ran.failure) {
+        return {RunStatus::FormatFailed, std::move(result),
+                formatter.program + " " + file.path + ": " + ran.failure.Message(), ""};
+      }
     }
   }
   if (!report.closing.empty()) report.line(report.closing);

@@ -48,14 +48,18 @@ enum class RunStatus {
   NoReader,     // the database kind has no reader: nothing read or written
   ReadFailed,   // the schema could not be read: nothing written
   WriteFailed,  // a file could not be written: the old files kept, nothing formatted
+  // Every file was written; a formatter that started ended with a non-zero
+  // status or by a signal: its file is as it left it, none ran after it.
+  FormatFailed,
 };
 
 struct RunResult {
   RunStatus status = RunStatus::Written;
-  std::optional<model::GenerateResult> generated;  // set when Written
+  std::optional<model::GenerateResult> generated;  // set when Written or FormatFailed
   // ReadFailed: kReadFailed; WriteFailed: the step, the path and the
-  // system's reason, then kNothingWritten or kPartlyWritten. The caller
-  // reports it.
+  // system's reason, then kNothingWritten or kPartlyWritten; FormatFailed:
+  // the formatter, the path and why (Capture::failure): "goimports
+  // ./model/shop.go: exited with status 2: …". The caller reports it.
   std::string failure;
   // ReadFailed: the reader's own reason in the database layer's words ("" when
   // none): "unable to open database file", "Error 1045 (28000): Access denied …".
@@ -69,7 +73,9 @@ int Execute();
 // The plain run: Run with information lines of the log facade (generator
 // warnings as its error lines, not filed), goimports and then gofmt over
 // each file, the failure line as an error line. Returns the exit status: 2
-// when the schema could not be read or a file could not be written, else 0.
+// when the schema could not be read, a file could not be written or a
+// formatter failed, else 0. A stop signal ends it at once with 128 + the
+// signal's number (stopsignal::EndOnStop).
 int showCmd();
 
 // Picks the schema reader by the configured database kind, reads the schema
@@ -79,7 +85,9 @@ int showCmd();
 // over it, reporting the heading and what the formatter printed. An
 // unsupported database kind logs one error; a schema that could not be read
 // or a file that could not be written ends with the failure line in the
-// result. None of them writes, keeps a hidden file or starts anything.
+// result. None of them writes, keeps a hidden file or starts anything. A
+// formatter that fails ends the run with its failure line, once all files
+// are in place (a formatter that cannot be started is not a failure).
 RunResult Run(const RunReport& report);
 
 }  // namespace mg::driver

@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "shared/errors/stopsignal.h"
+#include "shared/logsink/console.h"
+#include "shared/tools/tools.h"
 #include "shared/tools/utf8.h"
 
 extern char** environ;
@@ -22,15 +24,7 @@ extern char** environ;
 namespace mg::driver {
 namespace {
 
-// Closes a descriptor once, on every way out.
-struct Fd {
-  int fd = -1;
-  ~Fd() { reset(); }
-  void reset() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-};
+using tools::Fd;
 
 // Where a child's standard stream goes: /dev/null or one of our descriptors.
 struct Stream {
@@ -114,12 +108,6 @@ int waitStatus(pid_t pid) {
   return status;
 }
 
-// Waits for the child; its exit status, or -1 when it did not exit normally.
-int wait(pid_t pid) {
-  const int status = waitStatus(pid);
-  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The first line a program wrote into the file, without its line end and
 // trailing blanks, cut to at most 120 bytes at a character's start so that
 // a box or a log line can hold it.
@@ -183,29 +171,35 @@ std::vector<pid_t>& detached() {
 
 }  // namespace
 
-std::string RunCapture(const std::string& program, const std::vector<std::string>& args) {
+Capture RunCapture(const std::string& program, const std::vector<std::string>& args) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
   Fd readEnd{fds[0]}, writeEnd{fds[1]};
-  const auto pid = spawnWaited(program, args, Stream{}, Stream{writeEnd.fd});
+  // Its standard error goes to an anonymous file, read once it has ended, so
+  // a program that writes much there can never block on a full pipe.
+  Fd errFile{::memfd_create("mg-stderr", MFD_CLOEXEC)};
+  const auto pid = spawnWaited(program, args, Stream{}, Stream{writeEnd.get()}, Stream{errFile.get()});
   if (!pid) return {};
-  writeEnd.reset();
+  writeEnd.Reset();
 
-  std::string out;
+  Capture captured;
   char buf[4096];
   for (;;) {
-    ssize_t n = ::read(readEnd.fd, buf, sizeof buf);
+    ssize_t n = ::read(readEnd.get(), buf, sizeof buf);
     if (n > 0) {
-      out.append(buf, size_t(n));
+      captured.output.append(buf, size_t(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
       break;
     }
   }
-  readEnd.reset();
-  (void)wait(*pid);
-  return out;
+  readEnd.Reset();
+  const int status = waitStatus(*pid);
+  // Its words are outside text: made visible, as on every console line.
+  captured.failure =
+      verdict(status, true, errFile.get() >= 0 ? console::Visible(firstLine(errFile.get())) : std::string());
+  return captured;
 }
 
 errors::Error RunWithInput(const std::string& program, const std::vector<std::string>& args,
@@ -217,29 +211,18 @@ errors::Error RunWithInput(const std::string& program, const std::vector<std::st
   // a helper that writes much there can never block on a full pipe.
   Fd errFile{::memfd_create("mg-stderr", MFD_CLOEXEC)};
   int failure = 0;
-  const auto pid = spawnWaited(program, args, Stream{readEnd.fd}, Stream{}, Stream{errFile.fd}, &failure);
+  const auto pid = spawnWaited(program, args, Stream{readEnd.get()}, Stream{}, Stream{errFile.get()}, &failure);
   if (!pid) return errors::New(std::string("could not be started: ") + std::strerror(failure ? failure : errno));
-  readEnd.reset();
+  readEnd.Reset();
 
   bool written = true;
   {
     IgnoreSigpipe guard;
-    size_t off = 0;
-    while (off < input.size()) {
-      ssize_t n = ::write(writeEnd.fd, input.data() + off, input.size() - off);
-      if (n > 0) {
-        off += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        written = false;
-        break;
-      }
-    }
-    writeEnd.reset();
+    written = tools::WriteAll(writeEnd.get(), input) == 0;
+    writeEnd.Reset();
   }
   const int status = waitStatus(*pid);
-  return verdict(status, written, errFile.fd >= 0 ? firstLine(errFile.fd) : std::string());
+  return verdict(status, written, errFile.get() >= 0 ? firstLine(errFile.get()) : std::string());
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args) {

@@ -10,11 +10,20 @@
 
 namespace mg::driver {
 
-// Runs `program` with `args`, waits for it and returns everything it wrote to
-// its standard output. Its standard input is empty and its standard error is
-// discarded; its exit status is not looked at. A program that cannot be
-// started gives the empty text.
-std::string RunCapture(const std::string& program, const std::vector<std::string>& args);
+// What a program started by RunCapture did.
+struct Capture {
+  std::string output;  // everything it wrote to its standard output
+  // Empty when it exited with status 0 or could not be started; otherwise
+  // why not ("exited with status 2", "was ended by signal 9"), followed by
+  // the first line it wrote to its standard error, if any, made visible
+  // (console::Visible).
+  errors::Error failure;
+};
+
+// Runs `program` with `args` (its standard input empty), waits for it and
+// returns what it wrote and how it ended. A program that cannot be started
+// gives the empty output and no failure.
+Capture RunCapture(const std::string& program, const std::vector<std::string>& args);
 
 // Runs `program` with `args`, writes `input` to its standard input, waits for
 // it. Its standard output is discarded. Empty when it was started, took the
