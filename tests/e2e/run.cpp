@@ -17,12 +17,15 @@ namespace fs = std::filesystem;
 using testsupport::ListFiles;
 using testsupport::ProcResult;
 
-std::vector<std::string> RunModelgen(const fs::path& work, const std::string& config, const std::string& outDir) {
+std::vector<std::string> RunModelgen(const fs::path& work, const std::string& config, const std::string& outDir,
+                                     const std::vector<std::string>& args, std::string* output) {
   fs::copy_file(MG_MODELGEN_BIN, work / "modelgen");
+  std::vector<std::string> argv = {(work / "modelgen").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
   testsupport::WriteFile(work / "config.yml", config + "out_dir: \"" + outDir + "\"\nis_out_func: true\n");
   const fs::path goCache = work.parent_path() / (work.filename().string() + "-gocache");
   const ProcResult r = testsupport::Run(
-      {.argv = {(work / "modelgen").string()},
+      {.argv = argv,
        .env = std::map<std::string, std::string>{{"TERM", "dumb"}, {"LANG", "en_US.UTF-8"},
                                                  {"PATH", std::getenv("PATH")}, {"HOME", goCache.string()},
                                                  {"GOFLAGS", "-mod=mod"}, {"GOPROXY", "off"},
@@ -30,6 +33,7 @@ std::vector<std::string> RunModelgen(const fs::path& work, const std::string& co
        .cwd = work,
        .mergeOutput = true});
   EXPECT_EQ(0, r.status) << r.out;
+  if (output) *output = r.out;
   EXPECT_EQ(std::string::npos, r.out.find("such file")) << r.out;
   EXPECT_EQ(std::string::npos, r.out.find("too long")) << r.out;
   const std::string inOutput = fs::path(outDir).lexically_normal().string() + "/";

@@ -11,11 +11,13 @@
 namespace mg::e2e {
 
 // Runs a copy of the binary in `work` with `config` as its config.yml, to
-// which the output folder `outDir` and is_out_func are added; the run must
-// succeed. Returns what the run left in `work`, outside the output folder,
-// besides the binary and its configuration.
+// which the output folder `outDir` and is_out_func are added, and with the
+// command-line arguments `args`; the run must succeed. Returns what the run
+// left in `work`, outside the output folder, besides the binary and its
+// configuration; its standard output and error go to `output` when given.
 std::vector<std::string> RunModelgen(const std::filesystem::path& work, const std::string& config,
-                                     const std::string& outDir = "./model");
+                                     const std::string& outDir = "./model", const std::vector<std::string>& args = {},
+                                     std::string* output = nullptr);
 
 // The files of the output folder match `want` one to one (each a regular
 // expression, in sorted order of the names), and the go tool takes them all

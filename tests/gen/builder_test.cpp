@@ -641,6 +641,8 @@ std::pair<std::string, std::vector<std::string>> OrmTag(const model::DBInfo& inf
 
 TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
   const Settings a = {{"COLUMN", "a"}, {"TYPE", "int(11)"}, {"NOT NULL", "NOT NULL"}};
+  // Text defaults on a text column, which gorm takes without parsing.
+  const Settings v = {{"COLUMN", "a"}, {"TYPE", "varchar(9)"}, {"NOT NULL", "NOT NULL"}};
   const auto with = [](Settings s, const std::string& k, const std::string& v) {
     s[k] = v;
     return s;
@@ -668,10 +670,10 @@ TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
       // The user's own comment tag stays as written, its index settings too.
       {"comment tag with an index", Col("a", "int(11)").Tavik("size:9;index:mine"),
        {with(with(a, "SIZE", "9"), "INDEX", "mine"), {"mine"}}, 0},
-      {"default holding ; and :", Col("a", "int(11)").TavikDefault("default:y\\;size:3"),
-       {with(a, "DEFAULT", "y;size:3"), {}}, 0},
-      {"default holding index", Col("a", "int(11)").Idx(3, true, "ix").TavikDefault("default:indexed\\;x"),
-       {with(with(a, "INDEX", "ix"), "DEFAULT", "indexed;x"), {"ix"}}, 0},
+      {"default holding ; and :", Col("a", "varchar(9)").TavikDefault("default:y\\;size:3"),
+       {with(v, "DEFAULT", "y;size:3"), {}}, 0},
+      {"default holding index", Col("a", "varchar(9)").Idx(3, true, "ix").TavikDefault("default:indexed\\;x"),
+       {with(with(v, "INDEX", "ix"), "DEFAULT", "indexed;x"), {"ix"}}, 0},
       // Left out, each with a warning.
       {"index c:\\", Col("a", "int(11)").Idx(3, true, "c:\\"), {a, {}}, 1},
       {"unique index u\\", Col("a", "int(11)").Idx(4, true, "u\\"), {a, {}}, 1},
@@ -684,10 +686,10 @@ TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
       // 1.20.0 to 1.23.3 read the name and its class as one: the class is lost.
       {"full-text index c:\\", Col("a", "int(11)").Idx(3, true, "c:\\", "FULLTEXT"), {a, {}}, 1},
       // A value whose ";" the index reader takes for the start of an index.
-      {"default y;index:evil_b", Col("a", "int(11)").Idx(3, true, "ix").TavikDefault("default:y\\;index:evil_b"),
-       {with(a, "INDEX", "ix"), {"ix"}}, 1},
-      {"default ok;INDEX", Col("a", "int(11)").TavikDefault("default:ok\\;INDEX"), {a, {}}, 1},
-      {"default x; uniqueIndex", Col("a", "int(11)").TavikDefault("default:x\\; uniqueIndex :u"), {a, {}}, 1},
+      {"default y;index:evil_b", Col("a", "varchar(9)").Idx(3, true, "ix").TavikDefault("default:y\\;index:evil_b"),
+       {with(v, "INDEX", "ix"), {"ix"}}, 1},
+      {"default ok;INDEX", Col("a", "varchar(9)").TavikDefault("default:ok\\;INDEX"), {v, {}}, 1},
+      {"default x; uniqueIndex", Col("a", "varchar(9)").TavikDefault("default:x\\; uniqueIndex :u"), {v, {}}, 1},
       {"type holding ;index", Col("a", "enum('p;index:evil','q')"),
        {{{"COLUMN", "a"}, {"NOT NULL", "NOT NULL"}}, {}}, 1},
   };
@@ -700,6 +702,62 @@ TEST_F(Builder, OrmTagsReadTheSameInEveryRelease) {
   const auto [tag, warnings] = OrmTag(Schema({Tab("odd", "", {Col("a", "int(11)").Idx(3, true, "c:\\")})}));
   EXPECT_EQ((std::vector<std::string>{"table \"odd\" column \"a\": tag setting \"index:c:\\\" left out, as not "
                                       "every gorm v2 release reads it as written"}),
+            warnings);
+}
+
+// gorm parses a field's default with the field's Go type and refuses the
+// whole record type when it does not parse, so such a default is left out
+// with a warning; what gorm does not parse stays.
+TEST_F(Builder, DefaultsGormCannotParseAreLeftOut) {
+  config::Raw().IsNullToPoint = true;
+  config::Raw().SelfTypeDef = {{"int(4)", "int32"}, {"char(1)", "*byte"}};
+  struct Case {
+    const char* what;
+    Col col;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"bool 2", Col("a", "tinyint(1)").TavikDefault("default:2"), false},
+      {"bool 1", Col("a", "tinyint(1)").TavikDefault("default:1"), true},
+      {"bool empty text", Col("a", "tinyint(1)").TavikDefault("default:''"), false},
+      {"bool NULL", Col("a", "tinyint(1)").TavikDefault("default:NULL"), true},
+      {"bool function call", Col("a", "tinyint(1)").TavikDefault("default:rand()"), true},
+      {"bool ( alone", Col("a", "tinyint(1)").TavikDefault("default:(1"), false},
+      {"bool trimmed", Col("a", "tinyint(1)").TavikDefault("default: 0\xE3\x80\x80"), true},
+      {"int negative", Col("a", "int(11)").TavikDefault("default:-5"), true},
+      {"int hexadecimal", Col("a", "bigint(20)").TavikDefault("default:0x1F"), true},
+      {"int 08 (octal)", Col("a", "int(11)").TavikDefault("default:08"), false},
+      {"int text", Col("a", "int(11)").TavikDefault("default:abc"), false},
+      {"int beyond int64", Col("a", "bigint(20)").TavikDefault("default:9223372036854775808"), false},
+      {"int nullable, pointer", Col("a", "int(11)").Null().TavikDefault("default:x"), false},
+      {"int from self_type_define", Col("a", "int(4)").TavikDefault("default:-1"), true},
+      {"uint -1", Col("a", "int(10) unsigned").TavikDefault("default:-1"), false},
+      // gorm parses every integer with 64 bits, whatever the field's size.
+      {"uint beyond uint32", Col("a", "int(10) unsigned").TavikDefault("default:4294967296"), true},
+      {"uint beyond uint64", Col("a", "bigint(20) unsigned").TavikDefault("default:18446744073709551616"), false},
+      {"byte pointer from self_type_define", Col("a", "char(1)").TavikDefault("default:y"), false},
+      {"float", Col("a", "decimal(10,2)").TavikDefault("default:0.00"), true},
+      {"float beyond float64", Col("a", "double").TavikDefault("default:1e400"), false},
+      {"float text", Col("a", "float").TavikDefault("default:x"), false},
+      // Not parsed: texts, times, byte slices.
+      {"string", Col("a", "varchar(9)").TavikDefault("default:abc"), true},
+      {"time", Col("a", "datetime").TavikDefault("default:2020-13-45"), true},
+      {"bytes", Col("a", "bit(1)").TavikDefault("default:b'1'"), true},
+      // The user's own comment tag is taken as written.
+      {"comment tag", Col("a", "tinyint(1)").Tavik("default:2"), true},
+  };
+  for (const Case& c : cases) {
+    const auto [tag, warnings] = OrmTag(Schema({Tab("t", "", {c.col})}));
+    const std::string& setting = c.col.c.Tavik;
+    const bool kept = tag.size() >= setting.size() && tag.compare(tag.size() - setting.size(), setting.size(), setting) == 0;
+    EXPECT_EQ(c.kept, kept) << c.what << ": " << tag;
+    EXPECT_EQ(c.kept ? 0u : 1u, warnings.size()) << c.what;
+  }
+
+  const auto [tag, warnings] = OrmTag(Schema({Tab("modes", "", {Col("mode", "tinyint(1)").TavikDefault("default:2")})}));
+  EXPECT_EQ("column:mode;type:tinyint(1);not null", tag);
+  EXPECT_EQ((std::vector<std::string>{"table \"modes\" column \"mode\": tag setting \"default:2\" left out, as gorm "
+                                      "cannot parse it as a default for the field type bool"}),
             warnings);
 }
 

@@ -3,7 +3,14 @@
 // as something Go accepts, the same way every time.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/view/generate/gosafe.h"
+#include "data/view/generate/gostrconv.h"
+#include "gen/support.h"
+#include "support/gotool.h"
+#include "support/process.h"
 
 using namespace mg::generate;
 
@@ -161,6 +168,60 @@ TEST(GoSafe, Comments) {
     EXPECT_EQ(c.want, got) << c.in;
     EXPECT_EQ(std::string::npos, got.find("*/"));
   }
+}
+
+// The parsers gorm runs over a field's default, against Go's own strconv on
+// texts at the edge of every form: prefixes, underscores, ranges, specials.
+TEST(GoStrconv, AgreesWithGo) {
+  const std::vector<std::string> texts = {
+      "", "1", "0", "2", "t", "TRUE", "tRUE", "''", "08", "0_1", "1_000", "_1", "1__0", "0x", "0b", "0x1F", "0x_1F",
+      "0o17", "0O17", "0b101", "+5", "-0", "-", "-1", "4294967296", "-9223372036854775808", "9223372036854775808",
+      "-9223372036854775809", "18446744073709551615", "18446744073709551616", "0.00", ".5", "5.", ".", "1e", "1e+5",
+      "1e1_0", "1_0.5", "00.5", "1e400", "-1e400", "1e-400", "1e99999", "0e99999", "inf", "+Infinity", "-INF",
+      "nan", "NaN", "+nan", "infin", "infx", "0x1p-2", "0x1", "0x1.8p3", "0X1P3", "1.7976931348623157e308",
+      "1.7976931348623159e308", "0x1.fffffffffffff8p1023", "0x1.fffffffffffff7p1023", " 1", "1 ", "1,5", "١",
+  };
+  const std::string dir = mg::gentest::TempDir("strconv");
+  std::string lines, want;
+  for (const std::string& t : texts) {
+    lines += t + "\n";
+    for (bool ok : {GoParsesBool(t), GoParsesInt(t), GoParsesUint(t), GoParsesFloat(t)}) want += ok ? "1" : "0";
+    want += "\n";
+  }
+  mg::gentest::WriteFile(dir + "/texts", lines);
+  mg::gentest::WriteFile(dir + "/go.mod", "module strconvcheck\n\ngo 1.19\n");
+  mg::gentest::WriteFile(dir + "/main.go", R"(package main
+
+import (
+	"fmt"
+	"os"
+	"strconv"
+	"strings"
+)
+
+func main() {
+	data, _ := os.ReadFile("texts")
+	lines := strings.Split(string(data), "\n")
+	for _, t := range lines[:len(lines)-1] {
+		_, b := strconv.ParseBool(t)
+		_, i := strconv.ParseInt(t, 0, 64)
+		_, u := strconv.ParseUint(t, 0, 64)
+		_, f := strconv.ParseFloat(t, 64)
+		for _, err := range []error{b, i, u, f} {
+			if err == nil {
+				fmt.Print("1")
+			} else {
+				fmt.Print("0")
+			}
+		}
+		fmt.Println()
+	}
+}
+)");
+  const auto [status, out] = mg::testsupport::Shell(mg::testsupport::GoShell(dir) + "GOCACHE='" + MG_BINARY_DIR +
+                                                    "/tests/gen/gocache' go run . 2>&1");
+  ASSERT_EQ(0, status) << out;
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ model::DBInfo SchemaFromJSON(const nlohmann::json& j) {
         c.Index.push_back(k);
       }
       for (const auto& jf : jc.value("ForeignKeyList", nlohmann::json::array())) {
-        c.ForeignKeyList.push_back({jf.at("TableName").get<std::string>(), jf.at("ColumnName").get<std::string>()});
+        c.ForeignKeyList.push_back({jf.at("TableName").get<std::string>(), jf.at("ColumnName").get<std::string>(),
+                                    jf.value("Schema", "")});
       }
       t.Em.push_back(std::move(c));
     }
@@ -73,8 +74,8 @@ Col& Col::Idx(int key, bool multi, std::string keyName, std::string keyType) {
   c.Index.push_back({static_cast<model::ColumnsKey>(key), multi, std::move(keyName), std::move(keyType)});
   return *this;
 }
-Col& Col::FK(std::string table, std::string column) {
-  c.ForeignKeyList.push_back({std::move(table), std::move(column)});
+Col& Col::FK(std::string table, std::string column, std::string schema) {
+  c.ForeignKeyList.push_back({std::move(table), std::move(column), std::move(schema)});
   return *this;
 }
 

@@ -27,7 +27,8 @@ struct Col {
   // A Tavik that the reader made of the column default.
   Col& TavikDefault(std::string t);
   Col& Idx(int key, bool multi, std::string keyName = "", std::string keyType = "BTREE");
-  Col& FK(std::string table, std::string column);
+  // A foreign key; `schema` names the referenced table's database.
+  Col& FK(std::string table, std::string column, std::string schema = "");
   operator model::ColumnsInfo() const { return c; }
 };
 

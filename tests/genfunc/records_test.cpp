@@ -354,9 +354,60 @@ TEST_F(GenfuncRecords, MethodsAndParametersOfOneManagerDiffer) {
 }
 
 TEST_F(GenfuncRecords, TablePrefix) {
+  const genfunc::PreloadInfo user{false, "", "User", "user", "id", "user_id", "UserID", ""};
+  const genfunc::PreloadInfo parent{false, "", "Node", "node", "id", "parent_id", "ParentID", "Node"};
   EXPECT_EQ("user", model::GetTablePrefixName("user"));
+  EXPECT_NE(std::string::npos, model::GenPreloadList({user}, false).find("Table(\"user\")"));
+  // Relations load from where the related table's own manager reads, not
+  // from the connection's default database.
   config::SetTablePrefix("shop");
   EXPECT_EQ("shop.user", model::GetTablePrefixName("user"));
+  for (bool multi : {false, true}) {
+    const std::string text = model::GenPreloadList({user, parent}, multi);
+    EXPECT_NE(std::string::npos, text.find("obj.New().Table(\"shop.user\").Where(")) << text;
+    EXPECT_NE(std::string::npos, text.find("obj.New().Table(\"shop.node\").Where(")) << text;
+  }
+}
+
+// A foreign key into another database names a table there: a local table of
+// the same name is another table, so no relation is made or loaded, and a
+// warning says so. One into the database being read stays a relation.
+TEST_F(GenfuncRecords, ForeignKeysIntoAnotherDatabaseMakeNoRelation) {
+  config::SetForeignKey(true);
+  const auto info = Schema({
+      Tab("customer", "", {Col("id", "int").Idx(1, false)}),
+      Tab("xref", "",
+          {Col("id", "int").Idx(1, false), Col("cust_id", "int").FK("customer", "id", "crm"),
+           Col("local_id", "int").FK("customer", "id", "shop").FK("customer", "id")}),
+  }, "shop");
+  std::vector<std::string> loaded;
+  for (const auto& p : Def(info, 1).PreloadList) loaded.push_back(p.ColName);
+  EXPECT_EQ((std::vector<std::string>{"local_id", "local_id"}), loaded);
+
+  model::Model_ m(info);
+  std::vector<std::string> fields;
+  const genstruct::GenPackage model = m.GetPackage();
+  for (const auto& e : model.Structs.at(1).Em) fields.push_back(e.Name);
+  EXPECT_EQ((std::vector<std::string>{"ID", "CustID", "LocalID", "Customer", "Customer_"}), fields);
+  EXPECT_EQ((std::vector<std::string>{"table \"xref\": foreign key on column \"cust_id\" references table "
+                                      "\"crm.customer\" of another database: no relation field made"}),
+            m.Warnings());
+}
+
+// gorm expands a byte slice in a map condition into a list of numbers; the
+// option of such a column stores a string, which gorm binds as one value.
+TEST_F(GenfuncRecords, OptionsOnByteSlicesBindTheWholeValue) {
+  const auto info = Schema({Tab("tagged", "",
+                                {Col("id", "int").Idx(1, false), Col("tag", "varbinary(8)"), Col("body", "blob"),
+                                 Col("flag", "bit(1)"), Col("bits", "bit(8)"), Col("name", "varchar(8)")})});
+  const std::string text = model::genLogicText(Def(info));
+  for (const char* want : {"o.query[\"tag\"] = string(tag) })", "o.query[\"body\"] = string(body) })",
+                           "o.query[\"flag\"] = string(flag) })", "o.query[\"bits\"] = string(bits) })",
+                           "o.query[\"id\"] = id })", "o.query[\"name\"] = name })",
+                           // The lookups bind the slice itself, as one value.
+                           "Where(\"`tag` = ?\", tag)"}) {
+    EXPECT_NE(std::string::npos, text.find(want)) << want;
+  }
 }
 
 TEST_F(GenfuncRecords, FileNames) {

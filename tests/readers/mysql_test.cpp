@@ -276,6 +276,39 @@ TEST_F(MySQLReaderTest, ForeignKeyOverSeveralColumnsGivesNoRelation) {
   EXPECT_THAT(out.files.at(db_->name() + ".gen.memberships.go"), Not(HasSubstr("project_id = projects")));
 }
 
+// A foreign key keeps the database of the table it refers to. One into
+// another database makes no relation, though this one has a table of the
+// same name: that is another table with other rows.
+TEST_F(MySQLReaderTest, ForeignKeyIntoAnotherDatabaseGivesNoRelation) {
+  TestDatabase other("other");
+  other.Exec("CREATE TABLE customer (id INT NOT NULL PRIMARY KEY)");
+  // Its drop at the end leaves the key of xref dangling.
+  other.Exec("SET foreign_key_checks = 0");
+  db_->Exec("CREATE TABLE customer (id INT NOT NULL PRIMARY KEY)");
+  db_->Exec("CREATE TABLE xref (id INT NOT NULL PRIMARY KEY, cust_id INT, local_id INT,"
+            " FOREIGN KEY (cust_id) REFERENCES " + sqldb::QuoteMySQLIdentifier(other.name()) + ".customer (id),"
+            " FOREIGN KEY (local_id) REFERENCES customer (id))");
+  config::Raw().IsOutFunc = true;
+  const auto info = Read();
+  const auto* xref = FindTable(info, "xref");
+  ASSERT_NE(xref, nullptr);
+  ASSERT_THAT(ColumnNames(*xref), ElementsAre("id", "cust_id", "local_id"));
+  ASSERT_THAT(ForeignKeys(xref->Em[1]), ElementsAre("customer.id"));
+  ASSERT_THAT(ForeignKeys(xref->Em[2]), ElementsAre("customer.id"));
+  EXPECT_EQ(other.name(), xref->Em[1].ForeignKeyList[0].Schema);
+  EXPECT_EQ(db_->name(), xref->Em[2].ForeignKeyList[0].Schema);
+
+  const Generated out = GenerateAndCheckGo(info);
+  EXPECT_THAT(out.warnings, ElementsAre("table \"xref\": foreign key on column \"cust_id\" references table \"" +
+                                        other.name() + ".customer\" of another database: no relation field made"));
+  const std::string& model = out.files.at(db_->name() + ".go");
+  EXPECT_THAT(model, HasSubstr("`gorm:\"joinForeignKey:local_id;foreignKey:id\"`"));
+  EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:cust_id")));
+  const std::string& manager = out.files.at(db_->name() + ".gen.xref.go");
+  EXPECT_THAT(manager, HasSubstr(".LocalID)"));
+  EXPECT_THAT(manager, Not(HasSubstr(".CustID)")));
+}
+
 // The base model stands for an unsigned integer key and three nullable
 // times: only columns that fit it fold, whatever their names.
 TEST_F(MySQLReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {

@@ -137,7 +137,7 @@ func orderRows(n int, relErr map[string]error) func(gorm.Statement, interface{})
 
 func TestRelations(t *testing.T) {
 	db := &gorm.DB{}
-	rel := []string{"app.order_item", "account", "account", "we\"ird\\table"}
+	rel := []string{"app.order_item", "app.account", "app.account", "app.we\"ird\\table"}
 
 	f := record(t, orderRows(1, nil))
 	res, err := OrderItemMgr(db).Get()
@@ -168,12 +168,12 @@ func TestRelations(t *testing.T) {
 	}
 
 	// A missing related row lets loading go on; any other error ends it.
-	f = record(t, orderRows(1, map[string]error{"account": gorm.ErrRecordNotFound}))
+	f = record(t, orderRows(1, map[string]error{"app.account": gorm.ErrRecordNotFound}))
 	if _, err := OrderItemMgr(db).FetchByPrimaryKey(1, 1); err != nil || len(f.stmts) != 4 {
 		t.Errorf("not found: %v %q", err, f.tables())
 	}
 	boom := errors.New("boom")
-	f = record(t, orderRows(1, map[string]error{"account": boom}))
+	f = record(t, orderRows(1, map[string]error{"app.account": boom}))
 	if _, err := OrderItemMgr(db).FetchByPrimaryKey(1, 1); err != boom || len(f.stmts) != 2 {
 		t.Errorf("error: %v %q", err, f.tables())
 	}

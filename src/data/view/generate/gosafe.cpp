@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/view/generate/gostrconv.h"
 #include "shared/logsink/console.h"
 #include "shared/tools/tools.h"
 #include "shared/tools/utf8.h"
@@ -235,6 +236,48 @@ bool OrmKeyNameCarried(std::string_view name) {
     if (cp != kInvalid && i + len == name.size()) return !IsSpace(cp);
   }
   return true;
+}
+
+bool OrmDefaultParses(std::string_view value, std::string_view goType) {
+  while (!goType.empty() && goType.front() == '*') goType.remove_prefix(1);
+  bool (*parses)(std::string_view) = nullptr;
+  if (goType == "bool") {
+    parses = GoParsesBool;
+  } else if (goType == "int" || goType == "int8" || goType == "int16" || goType == "int32" || goType == "int64" ||
+             goType == "rune") {
+    parses = GoParsesInt;
+  } else if (goType == "uint" || goType == "uint8" || goType == "uint16" || goType == "uint32" ||
+             goType == "uint64" || goType == "byte") {
+    parses = GoParsesUint;
+  } else if (goType == "float32" || goType == "float64") {
+    parses = GoParsesFloat;
+  } else {
+    return true;
+  }
+  // The value as gorm reads it from the tag.
+  std::string read;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ';' || value[i + 1] == '"')) ++i;
+    read.push_back(value[i]);
+  }
+  // strings.TrimSpace: Unicode white space off both ends.
+  size_t begin = 0, end = read.size(), len = 0;
+  for (size_t i = 0; i < read.size(); i += len) {
+    const char32_t cp = Decode(read, i, len);
+    const bool space = cp != kInvalid && IsSpace(cp);
+    if (space && begin == i) begin = i + len;
+    if (!space) end = i + len;
+  }
+  const std::string trimmed = begin < end ? read.substr(begin, end - begin) : "";
+  // Not parsed: what gorm takes for a function call, NULL or no default.
+  // Only ASCII letters lower-case to the letters of "null".
+  const bool call = trimmed.find('(') != std::string::npos && trimmed.find(')') != std::string::npos;
+  std::string lower = trimmed;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (call || trimmed.empty() || lower == "null") return true;
+  return parses(trimmed);
 }
 
 namespace {

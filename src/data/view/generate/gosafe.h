@@ -10,7 +10,8 @@
 //   /* block comments */ -> GoBlockCommentText
 //   ORM tag settings   -> OrmTagValue for each value; OrmTagCarries,
 //                         OrmIndexNameCarried and OrmKeyNameCarried say
-//                         whether the ORM reads the setting back at all
+//                         whether the ORM reads the setting back at all;
+//                         OrmDefaultParses whether it can parse a default
 //   output file names  -> FileNamePart (through OutputFileNames, filenames.h)
 // Ordinary input (a valid identifier, text without the characters named
 // below) comes out byte for byte unchanged.
@@ -110,6 +111,18 @@ bool OrmIndexNameCarried(std::string_view name, bool withOptions);
 // pieces after the setting's first are looked at: the first is the setting's
 // own name.
 bool OrmTagMakesIndex(std::string_view setting);
+
+// Whether gorm takes `value` (the value of a "default:" setting as the tag
+// holds it, through OrmTagValue) as the default of a field of Go type
+// `goType`. gorm reads the value back (each "\;" as ";", each "\"" as a
+// double quote), trims white space off it and, unless the rest is empty,
+// "null" in any letter case or holds both "(" and ")", parses it with the
+// field's type (after its pointers): strconv.ParseBool for bool, ParseInt
+// (base from the prefix, 64 bits) for the signed integers, ParseUint likewise
+// for the unsigned ones, ParseFloat (64 bits) for the floats. A value that
+// does not parse makes gorm refuse the whole record type. Values of other
+// types are never parsed and always taken.
+bool OrmDefaultParses(std::string_view value, std::string_view goType);
 
 // Whether the ORM reads `name` as the one column of a foreignKey or
 // joinForeignKey setting: it splits those values into a column list at ","

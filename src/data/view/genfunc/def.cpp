@@ -167,7 +167,7 @@ $primary_funcs$$index_funcs$)";
 const std::string_view kGenLogicWith = R"(
 // With$field$ $col$获取 $notes$
 func (obj *_$struct$Mgr) With$field$($param$ $type$) Option {
-	return optionFunc(func(o *options) { o.query[$col_literal$] = $param$ })
+	return optionFunc(func(o *options) { o.query[$col_literal$] = $value$ })
 }
 )";
 

@@ -126,11 +126,14 @@ void SettleFileNames(std::vector<GenOutInfo>& out, bool userModelName) {
   for (size_t i = 0; i < out.size(); ++i) out[i].FileName = std::move(names[i]);
 }
 
-// The warning for an ORM tag setting of `table`.`column` left out.
-std::string LeftOutWarning(const std::string& table, const std::string& column, const std::string& setting) {
-  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting +
-         "\" left out, as not every gorm v2 release reads it as written";
+// The warning for an ORM tag setting of `table`.`column` left out, and why.
+std::string LeftOutWarning(const std::string& table, const std::string& column, const std::string& setting,
+                           const std::string& reason = "not every gorm v2 release reads it as written") {
+  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting + "\" left out, as " + reason;
 }
+
+// The reader's "default:" setting made of a column default.
+constexpr std::string_view kDefaultSetting = "default:";
 
 }  // namespace
 
@@ -267,7 +270,7 @@ void Model_::nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) con
     for (const ForeignKey& fk : tab.Em[c].ForeignKeyList) {
       const size_t key = tn.Relations[c].size();
       RelationName& rel = tn.Relations[c].emplace_back();
-      const ColumnsKeyMulti target = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+      const ColumnsKeyMulti target = relationTarget(fk);
       if (!target.isFind) continue;
       // A list relation's field is the name and "List"; "_" goes onto the
       // name, so the field stays the name and "List".
@@ -316,7 +319,7 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
       e.SetName(names.Fields[i]);
       e.SetNotes(col.Notes);
       e.SetType(getTypeName(col.Type, col.IsNull));
-      for (std::string& setting : columnOrmSettings(tab.Name, col)) e.AddTag(dbTag, setting);
+      for (std::string& setting : columnOrmSettings(tab.Name, col, e.Type)) e.AddTag(dbTag, setting);
       if (webTag && !col.Name.empty()) {
         bool isPK = false;
         for (const KList& k : col.Index) isPK = isPK || k.Key == ColumnsKeyPrimary;
@@ -339,7 +342,8 @@ bool Model_::keepSetting(const std::string& table, const std::string& column, co
   return false;
 }
 
-std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col) {
+std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col,
+                                                   const std::string& goType) {
   std::vector<std::string> out;
   const auto add = [&](std::string setting, bool carried, bool usersOwn = false) {
     if (keepSetting(table, col.Name, setting, carried, usersOwn)) out.push_back(std::move(setting));
@@ -383,6 +387,14 @@ std::vector<std::string> Model_::columnOrmSettings(const std::string& table, con
     add("type:" + generate::OrmTagValue(col.Type), true);
     if (!col.IsNull) out.emplace_back("not null");
   }
+  // gorm parses a default with the field's type and refuses the whole record
+  // type when it does not parse (tinyint(1) DEFAULT 2 on a bool field).
+  if (col.TavikIsDefault && col.Tavik.starts_with(kDefaultSetting) &&
+      !generate::OrmDefaultParses(std::string_view(col.Tavik).substr(kDefaultSetting.size()), goType)) {
+    warnings_.push_back(LeftOutWarning(table, col.Name, col.Tavik,
+                                       "gorm cannot parse it as a default for the field type " + goType));
+    return out;
+  }
   // The value of the user's own "[@gorm ...]" comment tag is written as the
   // user wrote it, index settings included.
   if (!col.Tavik.empty()) add(col.Tavik, true, !col.TavikIsDefault);
@@ -399,7 +411,12 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& tabl
   std::vector<genstruct::GenElement> el;
   for (size_t i = 0; i < col.ForeignKeyList.size(); ++i) {
     const ForeignKey& fk = col.ForeignKeyList[i];
-    const auto [isMulti, isFind, notes] = getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+    if (intoOtherDatabase(fk)) {
+      warnings_.push_back("table \"" + table + "\": foreign key on column \"" + col.Name + "\" references table \"" +
+                          fk.Schema + "." + fk.TableName + "\" of another database: no relation field made");
+      continue;
+    }
+    const auto [isMulti, isFind, notes] = relationTarget(fk);
     if (!isFind) continue;
     genstruct::GenElement e;
     e.SetNotes(notes);
@@ -479,6 +496,13 @@ size_t Model_::findTable(const std::string& tableName) const {
     }
   }
   return found;
+}
+
+bool Model_::intoOtherDatabase(const ForeignKey& fk) const { return !fk.Schema.empty() && fk.Schema != info.DbName; }
+
+ColumnsKeyMulti Model_::relationTarget(const ForeignKey& fk) const {
+  if (intoOtherDatabase(fk)) return {false, false, ""};
+  return getColumnsKeyMulti(fk.TableName, fk.ColumnName);
 }
 
 ColumnsKeyMulti Model_::getColumnsKeyMulti(const std::string& tableName, const std::string& col) const {

@@ -73,6 +73,14 @@ class Model_ {
   // searched, its columns compared ignoring case.
   ColumnsKeyMulti getColumnsKeyMulti(const std::string& tableName, const std::string& col) const;
 
+  // Whether a foreign key refers to a table of another database than the one
+  // read: its Schema is set and is not DbName.
+  bool intoOtherDatabase(const ForeignKey& fk) const;
+  // getColumnsKeyMulti of the table and column a foreign key refers to. A key
+  // into another database finds nothing: a local table of the same name is
+  // another table.
+  ColumnsKeyMulti relationTarget(const ForeignKey& fk) const;
+
   // The data-access files: "gen.base.go", then one file per table in table
   // order. Implemented in genfunc.cpp.
   std::vector<GenOutInfo> generateFunc();
@@ -100,11 +108,14 @@ class Model_ {
   // A table's columns to its fields (relation fields right after their
   // column), named by `names`.
   std::vector<genstruct::GenElement> genTableElement(const TabInfo& tab, const TableNames& names);
-  // The ORM tag settings of one column of `table`: its keys, then (unless
-  // simple) column, type and not null, then its comment tag. A setting that
-  // not every gorm v2 release reads back as written is left out with a
-  // warning; a column name that no tag can carry is a fatal stop.
-  std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col);
+  // The ORM tag settings of one column of `table`, whose field has the Go
+  // type `goType`: its keys, then (unless simple) column, type and not null,
+  // then its comment tag or default. A setting that not every gorm v2 release
+  // reads back as written, or a default that gorm cannot parse for the
+  // field's type, is left out with a warning; a column name that no tag can
+  // carry is a fatal stop.
+  std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col,
+                                             const std::string& goType);
   // Whether a setting of `table`.`column` goes into its tag: `carried` (what
   // the caller knows of the ORM's reading of its value), no trailing "\"
   // and, unless it is `usersOwn` (the user's comment tag), no piece that the

@@ -103,6 +103,9 @@ ColumnFuncs GenColumnFuncs(const funDef& def, const std::unordered_set<std::stri
     };
     generate::Vars with = vars;
     with["col_literal"] = generate::GoQuote(em.ColName);
+    // gorm expands a byte slice in a map condition into a list of numbers
+    // (tag IN (97,98)); as a string it is bound whole, as GetFrom binds it.
+    with["value"] = em.Type == "[]byte" || em.Type == "[]uint8" ? "string(" + param + ")" : param;
     out.with += generate::Fill("gen_logic", genfunc::kGenLogicWith, with);
     vars.insert({
         {"from_results", em.IsMulti ? "results []*" + S : "result " + S},
@@ -253,7 +256,9 @@ std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
   for (const PreloadInfo& p : list) {
     const std::string field = row + "." + (p.IsMulti ? p.ForeignkeyStructName + "List" : p.ForeignkeyStructName);
     generate::Vars vars = {
-        {"table_literal", generate::GoQuote(p.ForeignkeyTableName)},
+        // The related table as its own manager names it: with a table
+        // prefix, in the prefixed database, not the connection's default.
+        {"table_literal", generate::GoQuote(GetTablePrefixName(p.ForeignkeyTableName))},
         {"cond_literal", generate::GoQuote(QuoteIdent(p.ForeignkeyCol) + " = ?")},
         {"row", row},
         {"own_field", p.ColStructName},
@@ -321,7 +326,7 @@ funDef genFunDef(const Model_& m, size_t table, genstruct::GenPackage& pkg) {
     if (!foreignKeys) continue;
     for (size_t f = 0; f < col.ForeignKeyList.size(); ++f) {
       const ForeignKey& fk = col.ForeignKeyList[f];
-      const ColumnsKeyMulti target = m.getColumnsKeyMulti(fk.TableName, fk.ColumnName);
+      const ColumnsKeyMulti target = m.relationTarget(fk);
       if (!target.isFind) continue;
       const RelationName& rel = names.Relations.at(c).at(f);
       def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), rel.Field, fk.TableName,

@@ -33,6 +33,10 @@ struct KList {
 struct ForeignKey {
   std::string TableName;
   std::string ColumnName;
+  // The database that holds TableName; empty when the key names none (a
+  // comment tag), which means the database being read. (Initialised, so that
+  // a key written as {table, column} stays complete.)
+  std::string Schema{};
 };
 
 struct ColumnsInfo : BaseInfo {

@@ -151,10 +151,15 @@ void FixNotes(model::ColumnsInfo& column, const std::string& comment) {
   }
 }
 
-void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName,
+void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName, const std::string& dbName,
                    std::vector<model::ForeignKey>& out) {
   for (const auto& r : rows) {
-    if (model::EqualFoldASCII(r.ColumnName, columnName)) out.push_back({r.ReferencedTableName, r.ReferencedColumnName});
+    if (!model::EqualFoldASCII(r.ColumnName, columnName)) continue;
+    // A key into the database being read names it as the record does: the
+    // server may spell the configured name in other letters (a server that
+    // stores names in lower case).
+    out.push_back({r.ReferencedTableName, r.ReferencedColumnName,
+                   r.ReferencedTableSchema == r.TableSchema ? dbName : r.ReferencedTableSchema});
   }
 }
 
@@ -311,7 +316,7 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
       }
     }
     tmp.IsNull = model::EqualFoldASCII(v.Null, "YES");
-    fixForeignKey(foreignKeys, tmp.Name, tmp.ForeignKeyList);
+    fixForeignKey(foreignKeys, tmp.Name, GetDbName(), tmp.ForeignKeyList);
     el.push_back(std::move(tmp));
   }
   return el;

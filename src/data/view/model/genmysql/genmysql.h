@@ -84,8 +84,10 @@ void FixNotes(model::ColumnsInfo& column, const std::string& comment);
 bool FixElementTag(model::ColumnsInfo& column, const std::string& text);
 // A foreign-key tag at the very start of `text`: true when found.
 bool FixForeignKeyTag(model::ColumnsInfo& column, const std::string& text);
-// Appends the constraint targets of the column (names compared ignoring case).
-void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName,
+// Appends the constraint targets of the column (names compared ignoring
+// case), each with the database of its table: `dbName` (the database being
+// read) when it is the constrained table's own, else the one the row names.
+void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& columnName, const std::string& dbName,
                    std::vector<model::ForeignKey>& out);
 // The table name as a backtick-quoted identifier, inner backticks doubled.
 std::string assemblyTable(const std::string& name);

@@ -28,7 +28,7 @@ func (obj *_LogMgr) GetTableName() string {
 func (obj *_LogMgr) Get() (result Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -43,7 +43,7 @@ func (obj *_LogMgr) Gets() (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -78,7 +78,7 @@ func (obj *_LogMgr) GetByOption(opts ...Option) (result Log, err error) {
 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -100,7 +100,7 @@ func (obj *_LogMgr) GetByOptions(opts ...Option) (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -119,7 +119,7 @@ func (obj *_LogMgr) GetFromType(_type string) (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`type` = ?", _type).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -136,7 +136,7 @@ func (obj *_LogMgr) GetBatchFromType(_types []string) (results []*Log, err error
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`type` IN (?)", _types).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -152,7 +152,7 @@ func (obj *_LogMgr) GetFromAt(at time.Time) (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`at` = ?", at).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -168,7 +168,7 @@ func (obj *_LogMgr) GetBatchFromAt(ats []time.Time) (results []*Log, err error) 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`at` IN (?)", ats).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return

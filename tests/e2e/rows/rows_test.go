@@ -1,0 +1,104 @@
+package model
+
+// The generated managers against the real gorm, the real MySQL driver and the
+// rows that tests/e2e/rows_test.cpp puts into the test server. The connection's
+// default database is another one than the one the package was generated
+// from: every table is reached through the table prefix.
+
+import (
+	"os"
+	"reflect"
+	"testing"
+
+	"gorm.io/driver/mysql"
+	"gorm.io/gorm"
+	"gorm.io/gorm/logger"
+)
+
+func open(t *testing.T) *gorm.DB {
+	db, err := gorm.Open(mysql.Open(os.Getenv("MG_ROWS_DSN")), &gorm.Config{Logger: logger.Discard})
+	if err != nil {
+		t.Fatal(err)
+	}
+	return db
+}
+
+func taggedIDs(rows []*Tagged) []int {
+	var ids []int
+	for _, r := range rows {
+		ids = append(ids, r.ID)
+	}
+	return ids
+}
+
+// An option on a binary column finds the rows that the lookup by that column
+// finds: row 1 ("ab"), not row 2 ("97", equal to the number 97).
+func TestByteSliceOptionsFindWhatLookupsFind(t *testing.T) {
+	m := TaggedMgr(open(t))
+	for _, c := range []struct {
+		name   string
+		lookup func([]byte) ([]*Tagged, error)
+		option func([]byte) Option
+	}{
+		{"tag", m.GetFromTag, m.WithTag},
+		{"body", m.GetFromBody, m.WithBody},
+	} {
+		want, err := c.lookup([]byte("ab"))
+		if err != nil || !reflect.DeepEqual(taggedIDs(want), []int{1}) {
+			t.Fatalf("GetFrom %s: %v %v", c.name, err, taggedIDs(want))
+		}
+		got, err := m.GetByOptions(c.option([]byte("ab")))
+		if err != nil || !reflect.DeepEqual(taggedIDs(got), taggedIDs(want)) {
+			t.Errorf("GetByOptions(With %s): %v %v, want %v", c.name, err, taggedIDs(got), taggedIDs(want))
+		}
+	}
+	one, err := m.GetByOption(m.WithTag([]byte("ab")), m.WithBody([]byte("ab")))
+	if err != nil || one.ID != 1 {
+		t.Errorf("GetByOption: %v %d", err, one.ID)
+	}
+}
+
+// tinyint(1) NOT NULL DEFAULT 2 is a bool field that gorm can use.
+func TestRecordWithADefaultGormCannotParse(t *testing.T) {
+	m := ModesMgr(open(t))
+	for id, want := range map[int]bool{1: true, 2: false} {
+		got, err := m.FetchByPrimaryKey(id)
+		if err != nil || got.ID != id || got.Mode != want {
+			t.Errorf("FetchByPrimaryKey(%d): %v %+v", id, err, got)
+		}
+	}
+	if rows, err := m.Gets(); err != nil || len(rows) != 2 {
+		t.Errorf("Gets: %v %d rows", err, len(rows))
+	}
+}
+
+// xref.cust_id refers to customer of the other database: no relation field,
+// so nothing loads this database's customer 2 ("local2") for it.
+func TestForeignKeyIntoAnotherDatabaseMakesNoRelation(t *testing.T) {
+	if n := reflect.TypeOf(Xref{}).NumField(); n != 2 {
+		t.Errorf("Xref has %d fields, want ID and CustID only", n)
+	}
+	x, err := XrefMgr(open(t)).FetchByPrimaryKey(20)
+	if err != nil || x.CustID != 2 {
+		t.Errorf("FetchByPrimaryKey(20): %v %+v", err, x)
+	}
+}
+
+// The relation loading reads customer where the managers read: the prefixed
+// database, not the connection's default one (whose customers are other1
+// and other2).
+func TestRelationsLoadFromThePrefixedDatabase(t *testing.T) {
+	m := OrdersMgr(open(t))
+	one, err := m.FetchByPrimaryKey(10)
+	if err != nil || one.Customer.Name != "local1" {
+		t.Errorf("FetchByPrimaryKey(10): %v %+v", err, one)
+	}
+	all, err := m.Gets()
+	got := map[int]string{}
+	for _, o := range all {
+		got[o.ID] = o.Customer.Name
+	}
+	if want := map[int]string{10: "local1", 11: "local2"}; err != nil || !reflect.DeepEqual(got, want) {
+		t.Errorf("Gets: %v %v, want %v", err, got, want)
+	}
+}

@@ -1,0 +1,89 @@
+// The generated data access run against the real ORM: rows in two databases
+// of the test MariaDB server, the real binary generating the package with a
+// table prefix, and the Go tests of tests/e2e/rows calling its managers
+// through the released gorm and MySQL driver, comparing what they read with
+// the rows.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "e2e/run.h"
+#include "support/files.h"
+#include "support/gotool.h"
+#include "support/process.h"
+
+namespace mg::e2e {
+namespace {
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+TEST(Rows, ManagersReadTheRowsOfTheirTablesThroughTheRealOrm) {
+  const std::string modules = testsupport::RealOrmModules();
+  if (modules.empty()) GTEST_SKIP() << "no released ORM modules (../shared/gomod): nothing to run the package on";
+  // Declared first, dropped last: the read database refers to it.
+  testsupport::ServerDatabase other;
+  testsupport::ServerDatabase read;
+  other.env = read.env = testsupport::ServerSettings();
+  ASSERT_FALSE(read.env.empty()) << "MG_MARIADB_DIR is not set";
+  const std::string pid = std::to_string(::getpid());
+  testsupport::TempDir tmp("mg-rows");
+  const fs::path work = fs::path(tmp.path()) / "work";
+  fs::create_directories(work);
+
+  // The connection's default database: a customer table of its own, and the
+  // table a foreign key of the read database refers to.
+  const auto made = other.Create("mg_rows_other_" + pid,
+                                 "CREATE TABLE customer (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);\n"
+                                 "INSERT INTO customer VALUES (1, 'other1'), (2, 'other2');\n",
+                                 work);
+  ASSERT_EQ(0, made.status) << made.err;
+  const auto schema = read.Create(
+      "mg_rows_" + pid,
+      "CREATE TABLE customer (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);\n"
+      "INSERT INTO customer VALUES (1, 'local1'), (2, 'local2');\n"
+      "CREATE TABLE orders (id INT NOT NULL PRIMARY KEY, cust_id INT NOT NULL,\n"
+      "  FOREIGN KEY (cust_id) REFERENCES customer (id));\n"
+      "INSERT INTO orders VALUES (10, 1), (11, 2);\n"
+      "CREATE TABLE xref (id INT NOT NULL PRIMARY KEY, cust_id INT NOT NULL,\n"
+      "  FOREIGN KEY (cust_id) REFERENCES `" + other.db + "`.customer (id));\n"
+      "INSERT INTO xref VALUES (20, 2);\n"
+      "CREATE TABLE tagged (id INT NOT NULL PRIMARY KEY, tag VARBINARY(8) NOT NULL, body BLOB NOT NULL);\n"
+      "INSERT INTO tagged VALUES (1, 'ab', 'ab'), (2, '97', '97'), (3, 'a', 'a');\n"
+      "CREATE TABLE modes (id INT NOT NULL PRIMARY KEY, mode TINYINT(1) NOT NULL DEFAULT 2);\n"
+      "INSERT INTO modes VALUES (1, 1), (2, 0);\n",
+      work);
+  ASSERT_EQ(0, schema.status) << schema.err;
+
+  const auto& env = read.env;
+  std::string log;
+  RunModelgen(work,
+              "db_info:\n  host: " + env.at("MG_MYSQL_HOST") + "\n  port: " + env.at("MG_MYSQL_PORT") +
+                  "\n  username: " + env.at("MG_MYSQL_USER") + "\n  password: \"" + env.at("MG_MYSQL_PASSWORD") +
+                  "\"\n  database: " + read.db + "\n  type: 0\nis_foreign_key: true\n",
+              "./model", {"-t", read.db}, &log);
+  EXPECT_THAT(log, HasSubstr("table \"modes\" column \"mode\": tag setting \"default:2\" left out, as gorm cannot "
+                             "parse it as a default for the field type bool\n"));
+  EXPECT_THAT(log, HasSubstr("table \"xref\": foreign key on column \"cust_id\" references table \"" + other.db +
+                             ".customer\" of another database: no relation field made\n"));
+
+  const fs::path pkg = work / "model";
+  fs::copy_file(fs::path(MG_SOURCE_DIR) / "tests/e2e/rows/rows_test.go", pkg / "rows_test.go");
+  testsupport::WriteFile(pkg / "go.mod", testsupport::RealOrmGoMod("example.com/rows",
+                                                                   {testsupport::kRealGorm, testsupport::kRealDatatypes,
+                                                                    testsupport::kRealMysqlDriver},
+                                                                   modules));
+  // One build cache for every run of this build tree: the ORM is compiled once.
+  const std::string dsn = env.at("MG_MYSQL_USER") + ":" + env.at("MG_MYSQL_PASSWORD") + "@tcp(" +
+                          env.at("MG_MYSQL_HOST") + ":" + env.at("MG_MYSQL_PORT") + ")/" + other.db;
+  const auto [status, out] = testsupport::Shell(testsupport::GoShell(pkg.string()) + "GOCACHE='" + MG_BINARY_DIR +
+                                                "/tests/e2e/gocache-orm' MG_ROWS_DSN='" + dsn +
+                                                "' go test -count=1 . 2>&1");
+  EXPECT_EQ(0, status) << out;
+}
+
+}  // namespace
+}  // namespace mg::e2e
