@@ -235,9 +235,9 @@ void MakeSQLite(const fs::path& file, const std::string& sql);
 // A read that fails part-way, after the table list, writes nothing either:
 // the last run's files stay byte for byte and the status is 2, with the
 // reason in the database layer's words before the failure line. The
-// connection to the server is cut at the second table's column listing; the
-// SQLite file is locked by another connection while the binary is held just
-// before the second table's column listing.
+// connection to the server is cut at each kind of statement; the SQLite
+// file is locked by another connection while the binary is held just before
+// the second table's column listing.
 TEST(FailedRead, AReadThatFailsPartWayWritesNothing) {
   testsupport::ServerDatabase mysql;
   TempDir tmp("mg-part-read");
@@ -246,13 +246,14 @@ TEST(FailedRead, AReadThatFailsPartWayWritesNothing) {
                              "CREATE TABLE invoice (id int PRIMARY KEY, total int NOT NULL);"
                              "CREATE TABLE user (id int PRIMARY KEY, name varchar(64));";
   ASSERT_NO_FATAL_FAILURE(CreateOnServer(mysql, "part_read_", tables, root));
-  testsupport::CuttingProxy proxy(std::stoi(mysql.env.at("MG_MYSQL_PORT")), "SHOW FULL COLUMNS", 2);
-  ASSERT_NE(proxy.port(), 0) << std::strerror(errno);
 
-  // MySQL: the last run straight to the server, then one through the proxy.
+  // MySQL: the last run straight to the server, then runs through a proxy
+  // that cuts the connection at each kind of catalogue statement: the table
+  // comments (sent once) and the second table's statements.
   const auto mysqlConfig = [&](const std::string& port) {
     return "db_info:\n  host: 127.0.0.1\n  port: " + port + "\n  username: " + mysql.env.at("MG_MYSQL_USER") +
-           "\n  database: " + mysql.db + "\n  type: 0\nis_out_func: true\n";
+           "\n  database: " + mysql.db +
+           "\n  type: 0\nis_out_func: true\nis_out_sql: true\nis_foreign_key: true\n";
   };
   const std::vector<std::string> password = {"-p", mysql.env.at("MG_MYSQL_PASSWORD")};
   const fs::path server = Prepare(root / "mysql", mysqlConfig(mysql.env.at("MG_MYSQL_PORT")));
@@ -261,17 +262,26 @@ TEST(FailedRead, AReadThatFailsPartWayWritesNothing) {
   ASSERT_NE(ReadFile(server / "model" / (mysql.db + ".go")).find("Total"), std::string::npos);
   auto before = Snapshot(server);
   before.erase("config.yml");
-  WriteFile(server / "config.yml", mysqlConfig(std::to_string(proxy.port())));
-  const ProcResult cut = RunIn(server, password);
-  EXPECT_TRUE(proxy.cut());
-  EXPECT_EQ(cut.status, 2) << cut.out << cut.err;
-  auto after = Snapshot(server);
-  EXPECT_EQ(after.erase("config.yml"), 1U);
-  EXPECT_EQ(after, before);
-  // The client's error on standard output, as for a failed table list.
-  EXPECT_NE(cut.out.find("Error 2013 (HY000): Lost connection"), std::string::npos) << cut.out;
-  ASSERT_GE(cut.err.size(), kReadFailed.size() + 1) << cut.err;
-  EXPECT_EQ(cut.err.substr(cut.err.size() - kReadFailed.size() - 1), kReadFailed + "\n") << cut.err;
+  const std::vector<std::pair<std::string, int>> cuts = {
+      {"information_schema.TABLES", 1}, {"SHOW CREATE TABLE", 2}, {"SHOW KEYS", 2},
+      {"SHOW FULL COLUMNS", 2},         {"KEY_COLUMN_USAGE", 2},
+  };
+  for (const auto& [statement, nth] : cuts) {
+    SCOPED_TRACE(statement);
+    testsupport::CuttingProxy proxy(std::stoi(mysql.env.at("MG_MYSQL_PORT")), statement, nth);
+    ASSERT_NE(proxy.port(), 0) << std::strerror(errno);
+    WriteFile(server / "config.yml", mysqlConfig(std::to_string(proxy.port())));
+    const ProcResult cut = RunIn(server, password);
+    EXPECT_TRUE(proxy.cut());
+    EXPECT_EQ(cut.status, 2) << cut.out << cut.err;
+    auto after = Snapshot(server);
+    EXPECT_EQ(after.erase("config.yml"), 1U);
+    EXPECT_EQ(after, before);
+    // The client's error on standard output, as for a failed table list.
+    EXPECT_NE(cut.out.find("Error 2013 (HY000): Lost connection"), std::string::npos) << cut.out;
+    ASSERT_GE(cut.err.size(), kReadFailed.size() + 1) << cut.err;
+    EXPECT_EQ(cut.err.substr(cut.err.size() - kReadFailed.size() - 1), kReadFailed + "\n") << cut.err;
+  }
 
   // SQLite: another connection takes the file's exclusive lock while the
   // binary waits before its second column listing; SQLite gives up after
