@@ -16,6 +16,7 @@
 #include "data/view/model/gen.h"
 #include "data/view/model/gensqlite/gensqlite.h"
 #include "dlg/dlg_fixture.h"
+#include "support/cutproxy.h"
 #include "support/mariadb.h"
 #include "support/mounts.h"
 
@@ -323,6 +324,45 @@ TEST_F(DialogActions, ForeignKeyOverSeveralColumnsIsNamedInThePanel) {
   EXPECT_THAT(panel, HasSubstr("ALL completed!!"));
   EXPECT_THAT(ReadFile(out() + "/" + db + ".go"), Not(HasSubstr("joinForeignKey")));
   EXPECT_THAT(listed(), ElementsAre("M", "P"));
+}
+
+// A table whose keys and columns the server refuses (a view over a dropped
+// table) is named in the output panel before the run's files, and the run
+// goes on. A read that then fails part-way (the connection cut by a proxy
+// at the second table's column listing) writes nothing: the panel gives the
+// client's reason, then the failure line, and the list stays.
+TEST_F(DialogActions, ARefusedTableIsNamedAndAReadCutPartWaySaysWhy) {
+  testsupport::ServerDatabase server;
+  const std::string db = "mg_dlg_part_" + std::to_string(getpid());
+  UseServer(server, db,
+            "CREATE TABLE account (id int PRIMARY KEY); CREATE TABLE invoice (id int PRIMARY KEY);"
+            "CREATE TABLE gone (id int); CREATE VIEW stale AS SELECT id FROM gone; DROP TABLE gone;",
+            dir);
+  Open(200, 40);
+  ClickRun();
+  const std::string panel = Panel();
+  const size_t at = panel.find(
+      " table \"stale\": SHOW KEYS and SHOW FULL COLUMNS refused by the database, read without its keys and "
+      "columns: Error 1356 (HY000): View '" + db + ".stale' references invalid table(s)");
+  EXPECT_NE(at, std::string::npos) << panel;
+  EXPECT_LT(at, panel.find(kBegin)) << panel;
+  EXPECT_THAT(panel, HasSubstr("ALL completed!!"));
+  EXPECT_THAT(listed(), ElementsAre("Account", "Invoice", "Stale"));
+
+  const std::vector<std::string> files = testsupport::ListFiles(out());
+  for (const auto& f : files) WriteFile(out() + "/" + f, "kept " + f);
+  testsupport::CuttingProxy proxy(static_cast<int>(config::Raw().DB.Port), "SHOW FULL COLUMNS", 2);
+  ASSERT_NE(proxy.port(), 0);
+  config::Raw().DB.Port = proxy.port();
+  ::testing::internal::CaptureStdout();
+  ClickRun();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(proxy.cut());
+  const std::string reason = Line("view", 1);
+  EXPECT_THAT(reason, StartsWith("Error 2013 (HY000): Lost connection"));
+  EXPECT_EQ(Panel(), "run .... ing\n" + reason + "\ncould not read the database schema: nothing was written\n\n");
+  for (const auto& f : files) EXPECT_EQ(ReadFile(out() + "/" + f), "kept " + f) << f;
+  EXPECT_THAT(listed(), ElementsAre("Account", "Invoice", "Stale"));
 }
 
 TEST_F(DialogActions, EmptyOutputDirectoryBecomesModel) {

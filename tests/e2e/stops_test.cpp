@@ -45,7 +45,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "support/cutproxy.h"
 #include "support/files.h"
 #include "support/mariadb.h"
 #include "support/mounts.h"
@@ -78,16 +80,17 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 // Runs the copy of the binary in `work` there, with a plain terminal and a
 // Go tool chain that never looks for modules on the network; `path` in place
 // of the PATH leaves out the formatters.
-ProcResult RunIn(const fs::path& work, const std::vector<std::string>& args = {}, const fs::path& path = {}) {
+// `extra` adds to the environment.
+ProcResult RunIn(const fs::path& work, const std::vector<std::string>& args = {}, const fs::path& path = {},
+                 const std::map<std::string, std::string>& extra = {}) {
   std::vector<std::string> argv = {(work / "modelgen").string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return testsupport::Run(
-      {.argv = argv,
-       .env = std::map<std::string, std::string>{{"TERM", "dumb"},
-                                                 {"PATH", path.empty() ? std::getenv("PATH") : path.string()},
-                                                 {"HOME", work.string()}, {"GOFLAGS", "-mod=mod"},
-                                                 {"GOPROXY", "off"}, {"GOCACHE", (work / "cache").string()}},
-       .cwd = work});
+  std::map<std::string, std::string> env{{"TERM", "dumb"},
+                                         {"PATH", path.empty() ? std::getenv("PATH") : path.string()},
+                                         {"HOME", work.string()}, {"GOFLAGS", "-mod=mod"},
+                                         {"GOPROXY", "off"}, {"GOCACHE", (work / "cache").string()}};
+  env.insert(extra.begin(), extra.end());
+  return testsupport::Run({.argv = argv, .env = env, .cwd = work});
 }
 
 // A folder with the binary, its config.yml and what the last run left.
@@ -98,15 +101,21 @@ fs::path Prepare(const fs::path& work, const std::string& config) {
   return work;
 }
 
-TEST(FailedRead, WritesNothingAndEndsWithStatusTwo) {
-  testsupport::ServerDatabase mysql;
+// Creates the database `prefix` and the process id on the test server,
+// holding `schema`.
+void CreateOnServer(testsupport::ServerDatabase& mysql, const std::string& prefix, const std::string& schema,
+                    const fs::path& cwd) {
   mysql.env = testsupport::ServerSettings();
   ASSERT_FALSE(mysql.env.empty()) << "MG_MARIADB_DIR is not set";
+  const ProcResult created = mysql.Create(prefix + std::to_string(getpid()), schema, cwd);
+  ASSERT_EQ(created.status, 0) << created.err;
+}
+
+TEST(FailedRead, WritesNothingAndEndsWithStatusTwo) {
+  testsupport::ServerDatabase mysql;
   TempDir tmp("mg-failed-read");
   const fs::path root = tmp.path();
-  const ProcResult created =
-      mysql.Create("failed_read_" + std::to_string(getpid()), "CREATE TABLE user (id int PRIMARY KEY);", root);
-  ASSERT_EQ(created.status, 0) << created.err;
+  ASSERT_NO_FATAL_FAILURE(CreateOnServer(mysql, "failed_read_", "CREATE TABLE user (id int PRIMARY KEY);", root));
   const std::string mysqlConfig = "db_info:\n  host: " + mysql.env.at("MG_MYSQL_HOST") +
                                   "\n  port: " + mysql.env.at("MG_MYSQL_PORT") + "\n  username: " +
                                   mysql.env.at("MG_MYSQL_USER") + "\n  type: 0\nis_out_func: true\n";
@@ -155,16 +164,8 @@ TEST(FailedRead, WritesNothingAndEndsWithStatusTwo) {
 class SilentListener {
  public:
   SilentListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      return;
-    }
-    port_ = ntohs(addr.sin_port);
+    fd_ = testsupport::ListenLoopback(port_);
+    if (fd_ < 0) return;
     accepter_ = std::thread([this] {
       for (;;) {
         const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -232,6 +233,165 @@ TEST(FailedRead, ADatabaseWithoutTablesStillGetsItsEmptyModel) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err.find(kReadFailed), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(work / "model" / "empty.go"), "package model\n");
+}
+
+void MakeSQLite(const fs::path& file, const std::string& sql);
+
+// A read that fails part-way, after the table list, writes nothing either:
+// the last run's files stay byte for byte and the status is 2, with the
+// reason in the database layer's words before the failure line. The
+// connection to the server is cut at each kind of statement; the SQLite
+// file is locked by another connection while the binary is held just before
+// the second table's column listing.
+TEST(FailedRead, AReadThatFailsPartWayWritesNothing) {
+  testsupport::ServerDatabase mysql;
+  TempDir tmp("mg-part-read");
+  const fs::path root = tmp.path();
+  const std::string tables = "CREATE TABLE account (id int PRIMARY KEY, email varchar(64));"
+                             "CREATE TABLE invoice (id int PRIMARY KEY, total int NOT NULL);"
+                             "CREATE TABLE user (id int PRIMARY KEY, name varchar(64));";
+  ASSERT_NO_FATAL_FAILURE(CreateOnServer(mysql, "part_read_", tables, root));
+
+  // MySQL: the last run straight to the server, then runs through a proxy
+  // that cuts the connection at each kind of catalogue statement: the table
+  // comments (sent once) and the second table's statements.
+  const auto mysqlConfig = [&](const std::string& port) {
+    return "db_info:\n  host: 127.0.0.1\n  port: " + port + "\n  username: " + mysql.env.at("MG_MYSQL_USER") +
+           "\n  database: " + mysql.db +
+           "\n  type: 0\nis_out_func: true\nis_out_sql: true\nis_foreign_key: true\n";
+  };
+  const std::vector<std::string> password = {"-p", mysql.env.at("MG_MYSQL_PASSWORD")};
+  const fs::path server = Prepare(root / "mysql", mysqlConfig(mysql.env.at("MG_MYSQL_PORT")));
+  const ProcResult last = RunIn(server, password);
+  ASSERT_EQ(last.status, 0) << last.out << last.err;
+  ASSERT_NE(ReadFile(server / "model" / (mysql.db + ".go")).find("Total"), std::string::npos);
+  auto before = Snapshot(server);
+  before.erase("config.yml");
+  const std::vector<std::pair<std::string, int>> cuts = {
+      {"information_schema.TABLES", 1}, {"SHOW CREATE TABLE", 2}, {"SHOW KEYS", 2},
+      {"SHOW FULL COLUMNS", 2},         {"KEY_COLUMN_USAGE", 2},
+  };
+  for (const auto& [statement, nth] : cuts) {
+    SCOPED_TRACE(statement);
+    testsupport::CuttingProxy proxy(std::stoi(mysql.env.at("MG_MYSQL_PORT")), statement, nth);
+    ASSERT_NE(proxy.port(), 0) << std::strerror(errno);
+    WriteFile(server / "config.yml", mysqlConfig(std::to_string(proxy.port())));
+    const ProcResult cut = RunIn(server, password);
+    EXPECT_TRUE(proxy.cut());
+    EXPECT_EQ(cut.status, 2) << cut.out << cut.err;
+    auto after = Snapshot(server);
+    EXPECT_EQ(after.erase("config.yml"), 1U);
+    EXPECT_EQ(after, before);
+    // The client's error on standard output, as for a failed table list.
+    EXPECT_NE(cut.out.find("Error 2013 (HY000): Lost connection"), std::string::npos) << cut.out;
+    ASSERT_GE(cut.err.size(), kReadFailed.size() + 1) << cut.err;
+    EXPECT_EQ(cut.err.substr(cut.err.size() - kReadFailed.size() - 1), kReadFailed + "\n") << cut.err;
+  }
+
+  // SQLite: another connection takes the file's exclusive lock while the
+  // binary waits before its second column listing; SQLite gives up after
+  // its busy timeout.
+  const fs::path file = Prepare(root / "sqlite", "db_info:\n  host: shop.db\n  type: 1\nis_out_func: true\n");
+  MakeSQLite(file / "shop.db", ReplaceAll(tables, " int ", " integer "));
+  const ProcResult lastFile = RunIn(file);
+  ASSERT_EQ(lastFile.status, 0) << lastFile.out << lastFile.err;
+  const auto beforeFile = Snapshot(file);
+  const fs::path pause = root / "pause";
+  fs::create_directories(pause);
+  ProcResult locked;
+  std::thread run([&] {
+    locked = RunIn(file, {}, {},
+                   {{"LD_PRELOAD", MG_PAUSE_PRELOAD}, {"MG_PAUSE_PREFIX", "PRAGMA table_info"},
+                    {"MG_PAUSE_AT", "2"}, {"MG_PAUSE_DIR", pause.string()}});
+  });
+  for (int i = 0; i < 3000 && !fs::exists(pause / "paused"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fs::exists(pause / "paused"));
+  sqlite3* holder = nullptr;
+  EXPECT_EQ(sqlite3_open((file / "shop.db").c_str(), &holder), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(holder);
+  WriteFile(pause / "go", "");
+  run.join();
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(locked.status, 2) << locked.out << locked.err;
+  EXPECT_EQ(Snapshot(file), beforeFile);
+  EXPECT_NE(locked.out.find("database is locked"), std::string::npos) << locked.out;
+  ASSERT_GE(locked.err.size(), kReadFailed.size() + 1) << locked.err;
+  EXPECT_EQ(locked.err.substr(locked.err.size() - kReadFailed.size() - 1), kReadFailed + "\n") << locked.err;
+}
+
+// A statement that the database refuses for one table (a view over a
+// dropped table, a view whose definition the user may not see, a virtual
+// table whose module this SQLite lacks) gives one warning line for that
+// table, naming the statements and the database's message; the other
+// tables are read and written and the status is 0.
+TEST(RefusedStatement, OneWarningForTheTableAndTheRunGoesOn) {
+  testsupport::ServerDatabase mysql;
+  TempDir tmp("mg-refused");
+  const fs::path root = tmp.path();
+  const std::string user = "limited_" + std::to_string(getpid());
+  const std::string db = "refused_" + std::to_string(getpid());
+  const std::string account = "'" + user + "'@'127.0.0.1'";
+  ASSERT_NO_FATAL_FAILURE(CreateOnServer(
+      mysql, "refused_",
+      "CREATE TABLE account (id int PRIMARY KEY);"
+      "CREATE TABLE hidden (id int PRIMARY KEY);"
+      "CREATE TABLE gone (id int); CREATE VIEW stale AS SELECT id FROM gone; DROP TABLE gone;"
+      "CREATE VIEW summary AS SELECT id AS n FROM account;"
+      "DROP USER IF EXISTS " + account + "; CREATE USER " + account + " IDENTIFIED BY 'pw';"
+      "GRANT SELECT ON `" + db + "`.account TO " + account + ";"
+      "GRANT SELECT, SHOW VIEW ON `" + db + "`.stale TO " + account + ";"
+      "GRANT SELECT ON `" + db + "`.summary TO " + account + ";",
+      root));
+  struct DropUser {
+    const testsupport::ServerDatabase& server;
+    std::string account;
+    ~DropUser() { testsupport::Run(server.Client("DROP USER IF EXISTS " + account + ";", "/")); }
+  } dropUser{mysql, account};
+
+  struct Case {
+    std::string name;
+    std::string config;
+    std::string sql;                    // the SQLite file's schema, for an SQLite case
+    std::vector<std::string> warnings;  // the lines, each from its start up to the end or a varying part
+    std::vector<std::string> types;     // in the model file
+  };
+  const std::vector<Case> cases = {
+      {"MySQL",
+       "db_info:\n  host: 127.0.0.1\n  port: " + mysql.env.at("MG_MYSQL_PORT") + "\n  username: " + user +
+           "\n  password: pw\n  database: " + db + "\n  type: 0\nis_out_sql: true\nis_out_func: true\n",
+       "",
+       {"table \"stale\": SHOW KEYS and SHOW FULL COLUMNS refused by the database, read without its keys and "
+        "columns: Error 1356 (HY000): View '" + db + ".stale' references invalid table(s) or column(s)",
+        "table \"summary\": SHOW CREATE TABLE refused by the database, read without its CREATE text: Error 1142 "
+        "(42000): SHOW VIEW command denied to user '" + user + "'@'127.0.0.1' for table `" + db + "`.`summary`\n"},
+       {"type Account struct {\n\tID int", "type Stale struct {\n}", "type Summary struct {\n\tN int"}},
+      {"SQLite",
+       "db_info:\n  host: shop.db\n  type: 1\nis_out_func: true\n",
+       "CREATE TABLE user (id integer PRIMARY KEY, name text);"
+       "CREATE VIRTUAL TABLE archive USING zipfile('archive.zip');",
+       {"table \"archive\": PRAGMA table_info refused by the database, read without its columns: "
+        "no such module: zipfile\n"},
+       {"type Archive struct {\n}", "type User struct {\n\tID"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = Prepare(root / c.name, c.config);
+    // The sqlite3 shell has the zipfile module built in; the library does not.
+    if (!c.sql.empty()) MakeSQLite(work / "shop.db", c.sql);
+    const ProcResult r = RunIn(work);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    for (const auto& w : c.warnings) EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
+    size_t lines = 0;
+    for (size_t at = r.err.find(" refused by the database"); at != std::string::npos;
+         at = r.err.find(" refused by the database", at + 1)) {
+      ++lines;
+    }
+    EXPECT_EQ(lines, c.warnings.size()) << r.err;
+    const std::string model = ReadFile(work / "model" / (c.name == "MySQL" ? db + ".go" : "shop.go"));
+    for (const auto& t : c.types) EXPECT_NE(model.find(t), std::string::npos) << t << "\n" << model;
+    EXPECT_EQ(model.find("Hidden"), std::string::npos);
+  }
 }
 
 // Memory exhausted: under a data limit (ulimit -d) that lets an ordinary run

@@ -15,8 +15,10 @@ class Backend {
   // Runs one statement with its bound values. `shown` receives the statement
   // text for the log (values filled in); `count` the rows returned, or the
   // rows changed for a statement without a result, or -1 when unknown.
+  // A failure is classed in `failure`; one the database did not answer
+  // with counts as Broken.
   virtual errors::Error Exec(std::string_view sql, const std::vector<std::string>& args, Rows& rows,
-                             int64_t& count, std::string& shown) = 0;
+                             int64_t& count, std::string& shown, Failure& failure) = 0;
   // Tests the connection, connecting first when there is none.
   virtual errors::Error Ping() = 0;
   virtual void Close() = 0;

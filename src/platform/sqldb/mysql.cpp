@@ -63,7 +63,7 @@ class MySQLBackend : public Backend {
   }
 
   errors::Error Exec(std::string_view sql, const std::vector<std::string>& args, Rows& rows, int64_t& count,
-                     std::string& shown) override {
+                     std::string& shown, Failure& failure) override {
     count = -1;
     if (auto err = ensureConnected()) return err;
     MYSQL* m = conn_.get();
@@ -91,11 +91,11 @@ class MySQLBackend : public Backend {
       shown += pieces.back();
     }
     if (mysql_real_query(m, shown.data(), shown.size()) != 0) {
-      return failed();
+      return failed(&failure);
     }
     ResultPtr res(mysql_store_result(m));
     if (!res) {
-      if (mysql_field_count(m) != 0) return failed();
+      if (mysql_field_count(m) != 0) return failed(&failure);
       const my_ulonglong affected = mysql_affected_rows(m);
       count = affected == static_cast<my_ulonglong>(-1) ? -1 : static_cast<int64_t>(affected);
       rows = Rows();
@@ -166,11 +166,14 @@ class MySQLBackend : public Backend {
   }
 
   // The statement's error; a lost connection is dropped so that the next
-  // statement connects afresh.
-  errors::Error failed() {
+  // statement connects afresh. The client's own errors (codes 2000 to 2999:
+  // lost connection, server gone, time limits) say the connection failed;
+  // every other code is the server's answer to this statement.
+  errors::Error failed(Failure* failure = nullptr) {
     MYSQL* m = conn_.get();
     errors::Error err = clientError(m);
     const unsigned code = mysql_errno(m);
+    if (failure) *failure = code >= 2000 && code <= 2999 ? Failure::Broken : Failure::Refused;
     if (code == 2006 /* server gone away */ || code == 2013 /* lost connection */) conn_.reset();
     return err;
   }

@@ -113,8 +113,9 @@ Result DB::Raw(std::string_view sql, const std::vector<std::string>& args, std::
   if (!backend_) {
     res.err = errors::New("sql: database is closed");
   } else {
-    res.err = backend_->Exec(sql, args, res.rows, count, shown);
+    res.err = backend_->Exec(sql, args, res.rows, count, shown, res.failure);
   }
+  if (res.err && res.failure == Failure::None) res.failure = Failure::Broken;
   const auto elapsed = std::chrono::steady_clock::now() - start;
   if (logger_) {
     if (shown.empty()) shown = std::string(sql);

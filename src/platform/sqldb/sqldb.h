@@ -46,10 +46,26 @@ class Rows {
   std::vector<std::vector<Cell>> rows_;
 };
 
+// How a statement failed.
+enum class Failure {
+  None,
+  // The database answered and refused this one statement (a view over a
+  // dropped table, a missing privilege, a virtual table whose module is not
+  // loaded): the connection or file is sound and other statements may work.
+  Refused,
+  // The connection or the file failed under it (lost connection, server
+  // gone, a time limit, a reconnect refused; busy, locked, I/O error,
+  // corrupt, not a database, out of memory): what the database holds can no
+  // longer be read whole.
+  Broken,
+};
+
 struct Result {
   Rows rows;
   errors::Error err;  // empty on success
+  Failure failure = Failure::None;
   bool ok() const { return err.empty(); }
+  bool broken() const { return failure == Failure::Broken; }
 };
 
 // Opening settings. Without a logger the default one (failed and slow

@@ -24,6 +24,15 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 errors::Error sqliteError(sqlite3* db) { return errors::New(sqlite3_errmsg(db)); }
 
+// The statement's error, classed: SQLITE_ERROR is SQLite's answer about the
+// statement itself (no such table, no such module); every other result
+// (busy, locked, I/O error, corrupt, not a database, out of memory) says
+// the file could not be read.
+errors::Error statementError(sqlite3* db, Failure& failure) {
+  failure = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_ERROR ? Failure::Refused : Failure::Broken;
+  return sqliteError(db);
+}
+
 class SQLiteBackend : public Backend {
  public:
   SQLiteBackend(const std::string& path, errors::Error& err) {
@@ -43,12 +52,12 @@ class SQLiteBackend : public Backend {
   }
 
   errors::Error Exec(std::string_view sql, const std::vector<std::string>& args, Rows& rows, int64_t& count,
-                     std::string& shown) override {
+                     std::string& shown, Failure& failure) override {
     count = -1;
     if (!db_) return openErr_ ? openErr_ : errors::New("sql: database is closed");
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
-      return sqliteError(db_.get());
+      return statementError(db_.get(), failure);
     }
     StmtPtr stmt(raw);
     if (!stmt) {  // only blanks or comments
@@ -80,7 +89,7 @@ class SQLiteBackend : public Backend {
     for (;;) {
       const int rc = sqlite3_step(stmt.get());
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) return sqliteError(db_.get());
+      if (rc != SQLITE_ROW) return statementError(db_.get(), failure);
       std::vector<Cell> cells(ncols);
       for (int i = 0; i < ncols; ++i) {
         if (sqlite3_column_type(stmt.get(), i) == SQLITE_NULL) continue;

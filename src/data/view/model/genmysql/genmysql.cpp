@@ -1,5 +1,6 @@
 #include "data/view/model/genmysql/genmysql.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -77,6 +78,48 @@ void Init() {
 void ReportStatementError(const errors::Error& err) {
   if (config::GetIsGUI()) return;
   console::Write(1, console::Visible(err.Message() + "\n"));
+}
+
+bool ReadBroken(const sqldb::Result& res) {
+  if (!res.broken()) return false;
+  ReportStatementError(res.err);
+  return true;
+}
+
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string joinAnd(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void Refusals::Add(const std::string& statement, const std::string& without, const errors::Error& err) {
+  const std::string message = err.Message();
+  auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.message == message; });
+  if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{message, {}, {}});
+  it->statements.push_back(statement);
+  it->without.push_back(without);
+}
+
+void Refusals::AppendTo(std::vector<std::string>& warnings) const {
+  for (const Group& g : groups_) {
+    warnings.push_back(console::Visible("table \"" + table_ + "\": " + joinAnd(g.statements) +
+                                        " refused by the database, read without its " + joinAnd(g.without) +
+                                        ": " + g.message));
+  }
+}
+
+bool mysqlModel::broken(const sqldb::Result& res) {
+  if (!ReadBroken(res)) return false;
+  noteFailure(res.err.Message());
+  return true;
 }
 
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
@@ -197,6 +240,7 @@ std::optional<std::map<std::string, std::string>> mysqlModel::getTables(sqldb::D
     if (!row.empty() && row[0]) tbDesc[*row[0]] = "";
   }
   sqldb::Result comments = db.Raw(kTableComments, {GetDbName()});
+  if (broken(comments)) return std::nullopt;
   if (!comments.ok()) {
     ReportStatementError(comments.err);
     return tbDesc;
@@ -217,28 +261,37 @@ bool mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     model::TabInfo tab;
     tab.Name = name;
     tab.Notes = comment;
+    Refusals refused(name);
     if (outSQL) {
       // A view answers with four columns: no CREATE TABLE text for it.
       sqldb::Result create = db.Raw(kShowCreateTable + assemblyTable(name));
+      if (broken(create)) return false;
+      if (!create.ok()) refused.Add("SHOW CREATE TABLE", "CREATE text", create.err);
       if (create.ok() && !create.rows.empty() && create.rows[0].size() == 2) {
         tab.SQLBuildStr = create.rows[0][1].value_or("");
       }
     }
-    tab.Em = getTableElement(db, name, info.Warnings);
+    auto columns = getTableElement(db, name, info.Warnings, refused);
+    if (!columns) return false;
+    tab.Em = std::move(*columns);
+    refused.AppendTo(info.Warnings);
     info.TabList.push_back(std::move(tab));
   }
   model::SortTables(info.TabList);
   return true;
 }
 
-std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table,
-                                                            std::vector<std::string>& warnings) {
+std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table,
+                                                                           std::vector<std::string>& warnings,
+                                                                           Refusals& refused) {
   const std::string quoted = assemblyTable(table);
 
   // Key listing: every result is read by column name, the server adds more.
   std::map<std::string, int> keyNameCount;
   std::map<std::string, std::vector<keys>> KeyColumnMp;
   sqldb::Result keyRows = db.Raw(kShowKeys + quoted);
+  if (broken(keyRows)) return std::nullopt;
+  if (!keyRows.ok()) refused.Add("SHOW KEYS", "keys", keyRows.err);
   if (keyRows.ok()) {
     for (auto& k : sqldb::Scan<keys>(keyRows.rows, {{"Non_unique", &keys::NonUnique},
                                                      {"Key_name", &keys::KeyName},
@@ -251,6 +304,8 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
 
   std::vector<genColumns> columns;
   sqldb::Result colRows = db.Raw(kShowFullColumns + quoted);
+  if (broken(colRows)) return std::nullopt;
+  if (!colRows.ok()) refused.Add("SHOW FULL COLUMNS", "columns", colRows.err);
   if (colRows.ok()) {
     columns = sqldb::Scan<genColumns>(colRows.rows, {{"Field", &genColumns::Field},
                                                      {"Type", &genColumns::Type},
@@ -271,6 +326,8 @@ std::vector<model::ColumnsInfo> mysqlModel::getTableElement(sqldb::DB& db, const
   std::vector<genForeignKey> foreignKeys;
   if (config::GetIsForeignKey()) {
     sqldb::Result fkRows = db.Raw(kForeignKeys, {GetDbName(), table});
+    if (broken(fkRows)) return std::nullopt;
+    if (!fkRows.ok()) refused.Add("the foreign-key query", "foreign keys", fkRows.err);
     if (fkRows.ok()) {
       foreignKeys = sqldb::Scan<genForeignKey>(
           fkRows.rows, {{"constraint_name", &genForeignKey::ConstraintName},

@@ -45,6 +45,32 @@ struct genForeignKey {
   std::string ReferencedColumnName;
 };
 
+// The statements of one table that the database refused, each with what
+// the table is read without; they give one warning line per message.
+class Refusals {
+ public:
+  explicit Refusals(std::string table) : table_(std::move(table)) {}
+  // `statement` names the statement, `without` what its answer would have given.
+  void Add(const std::string& statement, const std::string& without, const errors::Error& err);
+  // Appends the lines, e.g. table "v": SHOW KEYS and SHOW FULL COLUMNS
+  // refused by the database, read without its keys and columns: Error 1356
+  // (HY000): View ... (made visible: the names and message come from the
+  // database).
+  void AppendTo(std::vector<std::string>& warnings) const;
+
+ private:
+  struct Group {
+    std::string message;
+    std::vector<std::string> statements, without;
+  };
+  std::string table_;
+  std::vector<Group> groups_;
+};
+
+// Whether a failed statement ends the read: the connection or file failed
+// under it. Its error is then reported like a failed table list.
+bool ReadBroken(const sqldb::Result& res);
+
 class mysqlModel : public model::IModel {
  public:
   std::optional<model::DBInfo> GenModel() override;
@@ -56,12 +82,20 @@ class mysqlModel : public model::IModel {
   // Table name to comment (statements 1 and 2); nothing when the table
   // list (statement 1) could not be read.
   std::optional<std::map<std::string, std::string>> getTables(sqldb::DB& db);
-  // Fills and sorts info.TabList; false when the table list could not be read.
+  // Fills and sorts info.TabList; false when the table list could not be
+  // read or the connection failed part-way.
   bool getPackageInfo(sqldb::DB& db, model::DBInfo& info);
   // The columns of one table with their keys, defaults, tags and foreign
-  // keys; what it passes over is added to `warnings`.
-  std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table,
-                                                  std::vector<std::string>& warnings);
+  // keys; what it passes over is added to `warnings`, the statements the
+  // server refused to `refused`. Nothing when the connection failed.
+  std::optional<std::vector<model::ColumnsInfo>> getTableElement(sqldb::DB& db, const std::string& table,
+                                                                 std::vector<std::string>& warnings,
+                                                                 Refusals& refused);
+
+ private:
+  // True when the failed statement ends the read (see ReadBroken); its
+  // reason is kept.
+  bool broken(const sqldb::Result& res);
 };
 
 // The reader's one value.

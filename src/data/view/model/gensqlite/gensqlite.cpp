@@ -20,6 +20,8 @@ constexpr const char* kTables = "SELECT name FROM sqlite_master WHERE type='tabl
 constexpr const char* kCreateSQL = "SELECT tbl_name, sql FROM sqlite_master WHERE type='table' AND name=?";
 constexpr const char* kCreateTextOnly = "SELECT sql FROM sqlite_master WHERE type='table' AND name=?";
 constexpr std::string_view kInternalPrefix = "sqlite_";
+// How a warning names the read of a table's CREATE text.
+constexpr const char* kCreateTextRead = "the read of its CREATE text in sqlite_master";
 
 
 bool hasStandardType(const std::vector<genColumns>& rows) {
@@ -70,6 +72,12 @@ std::optional<model::DBInfo> sqliteModel::GenModel() {
   return info;
 }
 
+bool sqliteModel::broken(const sqldb::Result& res) {
+  if (!genmysql::ReadBroken(res)) return false;
+  noteFailure(res.err.Message());
+  return true;
+}
+
 std::optional<std::map<std::string, std::string>> sqliteModel::getTables(sqldb::DB& db) {
   sqldb::Result res = db.Raw(kTables);
   if (!res.ok()) {
@@ -99,24 +107,33 @@ bool sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     tab.Name = name;
     tab.Notes = comment;
     std::optional<std::string> createSQL;
+    genmysql::Refusals refused(name);
     if (outSQL) {
       sqldb::Result res = db.Raw(kCreateSQL, {name});
+      if (broken(res)) return false;
+      if (!res.ok()) refused.Add(kCreateTextRead, "CREATE text", res.err);
       if (res.ok() && !res.rows.empty() && res.rows[0].size() == 2) {
         tab.SQLBuildStr = res.rows[0][1].value_or("");
         createSQL = tab.SQLBuildStr;
       }
     }
-    tab.Em = getTableElement(db, name, createSQL ? &*createSQL : nullptr);
+    auto columns = getTableElement(db, name, createSQL ? &*createSQL : nullptr, refused);
+    if (!columns) return false;
+    tab.Em = std::move(*columns);
+    refused.AppendTo(info.Warnings);
     info.TabList.push_back(std::move(tab));
   }
   model::SortTables(info.TabList);
   return true;
 }
 
-std::vector<model::ColumnsInfo> sqliteModel::getTableElement(sqldb::DB& db, const std::string& table,
-                                                             const std::string* createSQL) {
+std::optional<std::vector<model::ColumnsInfo>> sqliteModel::getTableElement(sqldb::DB& db, const std::string& table,
+                                                                            const std::string* createSQL,
+                                                                            genmysql::Refusals& refused) {
   std::vector<genColumns> rows;
   sqldb::Result res = db.Raw("PRAGMA table_info(" + sqldb::QuoteSQLString(table) + ")");
+  if (broken(res)) return std::nullopt;
+  if (!res.ok()) refused.Add("PRAGMA table_info", "columns", res.err);
   if (res.ok()) {
     rows = sqldb::Scan<genColumns>(res.rows, {{"name", &genColumns::Name},
                                               {"type", &genColumns::Type},
@@ -132,8 +149,11 @@ std::vector<model::ColumnsInfo> sqliteModel::getTableElement(sqldb::DB& db, cons
     std::string sql;
     if (createSQL) {
       sql = *createSQL;
-    } else if (sqldb::Result c = db.Raw(kCreateTextOnly, {table}); c.ok() && !c.rows.empty() && !c.rows[0].empty()) {
-      sql = c.rows[0][0].value_or("");
+    } else {
+      sqldb::Result c = db.Raw(kCreateTextOnly, {table});
+      if (broken(c)) return std::nullopt;
+      if (!c.ok()) refused.Add(kCreateTextRead, "CREATE text", c.err);
+      if (c.ok() && !c.rows.empty() && !c.rows[0].empty()) sql = c.rows[0][0].value_or("");
     }
     written = DeclaredTypeWords(sql);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/view/model/genmysql/genmysql.h"
 #include "data/view/model/model.h"
 #include "platform/sqldb/sqldb.h"
 
@@ -34,11 +35,19 @@ class sqliteModel : public model::IModel {
   // name that begins with "sqlite_", ignoring case) left out;
   // nothing when the table list could not be read.
   std::optional<std::map<std::string, std::string>> getTables(sqldb::DB& db);
-  // Fills and sorts info.TabList; false when the table list could not be read.
+  // Fills and sorts info.TabList; false when the table list could not be
+  // read or the file failed part-way.
   bool getPackageInfo(sqldb::DB& db, model::DBInfo& info);
   // The columns of one table; `createSQL` is its CREATE text when known.
-  std::vector<model::ColumnsInfo> getTableElement(sqldb::DB& db, const std::string& table,
-                                                  const std::string* createSQL);
+  // The statements SQLite refused go to `refused`; nothing when the file
+  // failed.
+  std::optional<std::vector<model::ColumnsInfo>> getTableElement(sqldb::DB& db, const std::string& table,
+                                                                 const std::string* createSQL,
+                                                                 genmysql::Refusals& refused);
+
+ private:
+  // True when the failed statement ends the read; its reason is kept.
+  bool broken(const sqldb::Result& res);
 };
 
 // The reader's one value.
