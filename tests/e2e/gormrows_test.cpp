@@ -2,7 +2,8 @@
 // whose keys differ on purpose (gormrows/schema.sql) is read by the real
 // binary, and a Go test (gormrows/rows_test.go) reads its rows through the
 // generated managers and through gorm's Preload, for every kind of
-// relation, and compares them with the data.
+// relation (a list from a table to itself included), and compares them
+// with the data.
 #include <cstdlib>
 #include <filesystem>
 

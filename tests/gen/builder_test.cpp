@@ -421,8 +421,7 @@ std::vector<std::string> RelationTypes(const model::DBInfo& info) {
 }
 
 TEST_F(Builder, OneRowRelationsInsideARingArePointers) {
-  // node refers to itself (one row by id; its list by name is read the
-  // other way round by the ORM and left out); a and b refer to
+  // node refers to itself (one row by id, a list by name); a and b refer to
   // each other; x -> y -> z -> x is a ring of three with z also pointing out
   // at node; leaf points in at node; p -> q is one row but q -> p a list, so
   // p and q form no ring of one-row relations.
@@ -440,8 +439,8 @@ TEST_F(Builder, OneRowRelationsInsideARingArePointers) {
       Tab("y", "", {pk("id"), Col("z_id", "int(11)").FK("y", "nope").FK("z", "id")}),
       Tab("z", "", {pk("id"), Col("x_id", "int(11)").FK("X", "ID"), Col("node_id", "int(11)").FK("node", "id")}),
   });
-  EXPECT_EQ((std::vector<std::string>{"A: B *B", "B: A *A", "Leaf: Node Node", "Node: Node *Node",
-                                      "P: Q Q", "Q: PList []P", "X: Y *Y", "Y: Z *Z", "Z: X *X, Node Node"}),
+  EXPECT_EQ((std::vector<std::string>{"A: B *B", "B: A *A", "Leaf: Node Node",
+                                      "Node: Node *Node, NodeList []Node", "P: Q Q", "Q: PList []P", "X: Y *Y", "Y: Z *Z", "Z: X *X, Node Node"}),
             RelationTypes(info));
 
   // The field line of a pointer relation keeps its tags.
@@ -852,9 +851,9 @@ TEST_F(Builder, UnmatchedTypeStopsBeforeAnyOutput) {
 TEST_F(Builder, NoRelationThatTheOrmJoinsOnOtherColumns) {
   // The ORM tries has-one before belongs-to for a field to another table: it
   // joins the target's column named like the own column to this table's
-  // column named like the target column when both exist. A list from a
-  // table to itself it reads as belongs-to, the other way round. Such a
-  // relation gets no field and no loading in the manager, and one warning.
+  // column named like the target column when both exist. Such a relation
+  // gets no field and no loading in the manager, and one warning. A list,
+  // to another table or to its own, it reads as has-many, as meant.
   config::Raw().IsOutFunc = true;
   const auto pk = [](const char* name) { return Col(name, "int(11)").Idx(1, false); };
   const auto info = Schema({
@@ -869,20 +868,23 @@ TEST_F(Builder, NoRelationThatTheOrmJoinsOnOtherColumns) {
       // A list to another table reads as has-many, as meant.
       Tab("tag", "", {pk("id"), Col("host_name", "varchar(9)").FK("hosts", "name")}),
   });
-  EXPECT_EQ((std::vector<std::string>{"Hosts:", "HostsTemplates: Hosts Hosts", "Links: Node Node", "Node: Node *Node",
-                                      "Tag: HostsList []Hosts"}),
+  EXPECT_EQ((std::vector<std::string>{"Hosts:", "HostsTemplates: Hosts Hosts", "Links: Node Node",
+                                      "Node: Node *Node, NodeList []Node", "Tag: HostsList []Hosts"}),
             RelationTypes(info));
   const auto result = model::Generate(info);
   EXPECT_EQ((std::vector<std::string>{
                 "table \"hosts_templates\": foreign key column \"templateid\" references table \"hosts\" column "
                 "\"hostid\", but gorm would join \"hosts\".\"templateid\" to \"hosts_templates\".\"hostid\" instead: "
-                "no relation field made",
-                "table \"node\": foreign key column \"parent_id\" references table \"node\" column \"name\", but gorm "
-                "would read a list from a table to itself the other way round: no relation field made"}),
+                "no relation field made"}),
             result.m.Warnings());
   std::string managers;
   for (const auto& f : result.out) managers += f.FileCtx;
   EXPECT_NE(std::string::npos, managers.find("Where(\"`hostid` = ?\", result.Hostid)"));
   EXPECT_EQ(std::string::npos, managers.find("Where(\"`hostid` = ?\", result.Templateid)"));
-  EXPECT_EQ(std::string::npos, managers.find("Where(\"`name` = ?\", result.ParentID)"));
+  EXPECT_NE(std::string::npos, managers.find("Where(\"`name` = ?\", result.ParentID)"));
+  // gorm itself joins every relation that is left as its tag says.
+  const std::string dir = gentest::TempDir("reversed-joins");
+  for (const auto& f : result.out) gentest::WriteFile(dir + "/" + f.FileName, f.FileCtx + "\r\n");
+  const auto [status, output] = gentest::GoCheck(dir);
+  EXPECT_EQ(0, status) << output;
 }

@@ -145,3 +145,30 @@ func TestTimeReadsAsText(t *testing.T) {
 	}
 	check(t, "Find: every shift, NULL as empty", err, shifts, []string{"-12:30:00.500", "838:59:59.000", ""})
 }
+
+// A list from a table to itself over a column that is not unique: the
+// categories named like the row's parent_name.
+func TestListFromATableToItself(t *testing.T) {
+	db := open(t)
+	var cs []Category
+	err := db.Preload("CategoryList").Order("id").Find(&cs).Error
+	var got [][]int
+	for _, c := range cs {
+		var ids []int
+		for _, p := range c.CategoryList {
+			ids = append(ids, p.ID)
+		}
+		got = append(got, ids)
+	}
+	check(t, "Preload self list", err, got, [][]int{nil, {1, 3}, {2}, {2}})
+	m, err := CategoryMgr(db).Gets()
+	got = nil
+	for _, c := range m {
+		var ids []int
+		for _, p := range c.CategoryList {
+			ids = append(ids, p.ID)
+		}
+		got = append(got, ids)
+	}
+	check(t, "manager self list", err, got, [][]int{nil, {1, 3}, {2}, {2}})
+}

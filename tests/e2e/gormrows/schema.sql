@@ -55,3 +55,12 @@ INSERT INTO account (id, owner) VALUES (1, 2), (2, 1);
 INSERT INTO login VALUES (10, 2);
 INSERT INTO employee VALUES (1, NULL, '-12:30:00.500'), (2, 1, '838:59:59.000'), (3, 2, NULL);
 INSERT INTO shipment VALUES (1, 'south'), (2, 'north');
+-- A list from a table to itself.
+CREATE TABLE category (
+  id INT NOT NULL PRIMARY KEY,
+  name VARCHAR(20) NOT NULL,
+  parent_name VARCHAR(20) NULL,
+  KEY idx_name (name),
+  CONSTRAINT fk_category_parent FOREIGN KEY (parent_name) REFERENCES category (name)
+);
+INSERT INTO category VALUES (1, 'top', NULL), (2, 'mid', 'top'), (3, 'top', 'mid'), (4, 'low', 'mid');

@@ -17,11 +17,10 @@ import (
 
 // Pointers exactly on the rings: node -> node, a <-> b, x -> y -> z -> x,
 // 员工 <-> 部门 (exported as X员工 and X部门).
-// The relations into and out of rings stay as they are; node's list of
-// nodes by group_name gets no field (gorm would read a list from a table to
-// itself the other way round).
+// The list relation and the relations into and out of rings stay as they are.
 var (
 	_ *Node  = Node{}.Node
+	_ []Node = Node{}.NodeList
 	_ *B     = A{}.B
 	_ *A     = B{}.A
 	_ *Y     = X{}.Y
@@ -92,7 +91,7 @@ func TestChildLoadsItsParent(t *testing.T) {
 	if err != nil || kid.Name != "kid" || kid.Node == nil || kid.Node.ID != 1 || kid.Node.Name != "root" {
 		t.Fatalf("kid %+v parent %+v err %v", kid, kid.Node, err)
 	}
-	if len(*stmts) != 2 || (*stmts)[1].Conds[0].Query != "`id` = ?" {
+	if len(*stmts) != 3 || (*stmts)[1].Conds[0].Query != "`id` = ?" {
 		t.Errorf("statements %+v", *stmts)
 	}
 
@@ -121,7 +120,7 @@ func TestChildLoadsItsParent(t *testing.T) {
 	m := NodeMgr(db)
 	stmts = rows(t, map[string]map[int]interface{}{"node": {}}, nil)
 	lone, err := m.FetchByPrimaryKey(9)
-	if err != nil || lone.Node != nil || len(*stmts) != 2 {
+	if err != nil || lone.Node != nil || len(*stmts) != 3 {
 		t.Errorf("no parent row: %+v %v %d", lone.Node, err, len(*stmts))
 	}
 	// A parent id without its row: the field stays nil as well.
@@ -191,8 +190,8 @@ func TestJSONKeepsEveryField(t *testing.T) {
 	if !reflect.DeepEqual(got, want) {
 		t.Errorf("got %s", text)
 	}
-	if text, err := json.Marshal(Node{Name: "n"}); err != nil ||
-		!strings.Contains(string(text), `"nodeList":null`) || strings.Contains(string(text), `"nodeList_"`) {
+	if text, err := json.Marshal(Node{Name: "n", NodeList: []Node{{Name: "m"}}}); err != nil ||
+		!strings.Contains(string(text), `"nodeList":null`) || !strings.Contains(string(text), `"nodeList_":[{`) {
 		t.Errorf("node: %s %v", text, err)
 	}
 	// Names without case are exported: the encoder sees the field.

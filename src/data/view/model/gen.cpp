@@ -297,19 +297,15 @@ bool Model_::ormFindsField(size_t t, const Names& names, const std::string& name
 
 std::string Model_::reversedJoin(size_t t, size_t to, const Names& names, const std::string& own,
                                  const std::string& target, bool isMulti) const {
-  // The ORM tries a relation as has-one or has-many before belongs-to,
-  // unless it points at its own table, where it tries belongs-to first.
-  if (to == t) {
-    // A list from a table to itself is taken for belongs-to: its key read
-    // on the referencing rows' side.
-    if (isMulti) return "gorm would read a list from a table to itself the other way round";
+  // The ORM reads a list as has-many, as meant, also from a table to
+  // itself. A one-row field it tries as belongs-to first when it points at
+  // its own table, as meant; otherwise as has-one first, which it takes when
+  // both key names are found on the other side: the target's own-named
+  // column joined to this table's target-named one. With one name for both,
+  // that is the same join.
+  if (isMulti || to == t || own == target || !ormFindsField(to, names, own) || !ormFindsField(t, names, target)) {
     return "";
   }
-  // A one-row relation to another table is taken for has-one when both key
-  // names are found on the other side: the target's own-named column joined
-  // to this table's target-named one. With one name for both, that is the
-  // same join.
-  if (isMulti || own == target || !ormFindsField(to, names, own) || !ormFindsField(t, names, target)) return "";
   return "gorm would join \"" + info.TabList[to].Name + "\".\"" + own + "\" to \"" + info.TabList[t].Name +
          "\".\"" + target + "\" instead";
 }
