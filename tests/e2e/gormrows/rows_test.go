@@ -150,25 +150,25 @@ func TestTimeReadsAsText(t *testing.T) {
 // categories named like the row's parent_name.
 func TestListFromATableToItself(t *testing.T) {
 	db := open(t)
+	lists := func(cs []Category) [][]int {
+		var out [][]int
+		for _, c := range cs {
+			var ids []int
+			for _, p := range c.CategoryList {
+				ids = append(ids, p.ID)
+			}
+			out = append(out, ids)
+		}
+		return out
+	}
+	want := [][]int{nil, {1, 3}, {2}, {2}}
 	var cs []Category
 	err := db.Preload("CategoryList").Order("id").Find(&cs).Error
-	var got [][]int
-	for _, c := range cs {
-		var ids []int
-		for _, p := range c.CategoryList {
-			ids = append(ids, p.ID)
-		}
-		got = append(got, ids)
-	}
-	check(t, "Preload self list", err, got, [][]int{nil, {1, 3}, {2}, {2}})
+	check(t, "Preload: categories named like each parent_name", err, lists(cs), want)
 	m, err := CategoryMgr(db).Gets()
-	got = nil
+	var rows []Category
 	for _, c := range m {
-		var ids []int
-		for _, p := range c.CategoryList {
-			ids = append(ids, p.ID)
-		}
-		got = append(got, ids)
+		rows = append(rows, *c)
 	}
-	check(t, "manager self list", err, got, [][]int{nil, {1, 3}, {2}, {2}})
+	check(t, "manager: categories named like each parent_name", err, lists(rows), want)
 }
