@@ -148,16 +148,16 @@ TEST_F(Builder, RelationFields) {
   };
   const std::vector<Want> want = {
       {"UserID", "int", "column:user_id;type:int(11);not null", "userId", ""},
-      {"User", "User", "joinForeignKey:user_id;foreignKey:id", "userList", "users"},
+      {"User", "User", "foreignKey:user_id;references:id", "userList", "users"},
       // A web name that meets an earlier field's gets "_" like a field name.
-      {"UserList", "[]User", "joinForeignKey:user_id;foreignKey:name", "userList_", "users"},
+      {"UserList", "[]User", "foreignKey:name;references:user_id", "userList_", "users"},
       // Table found ignoring case: the type is that table's record type.
-      {"USER", "User", "joinForeignKey:user_id;foreignKey:ID", "uSERList", "users"},
+      {"USER", "User", "foreignKey:user_id;references:ID", "uSERList", "users"},
       {"AccountID", "int", "column:account_id;type:int(11);not null", "accountId", ""},
-      {"Account", "Account", "joinForeignKey:account_id;foreignKey:id", "accountList", "accounts,of users"},
-      {"AccountList", "[]Account", "joinForeignKey:account_id;foreignKey:created_at", "accountList_", "accounts,of users"},
+      {"Account", "Account", "foreignKey:account_id;references:id", "accountList", "accounts,of users"},
+      {"AccountList", "[]Account", "foreignKey:created_at;references:account_id", "accountList_", "accounts,of users"},
       // A second list relation to the same table: "_" goes onto the name.
-      {"Account_List", "[]Account", "joinForeignKey:account_id;foreignKey:owner", "accountList__", "accounts,of users"},
+      {"Account_List", "[]Account", "foreignKey:owner;references:account_id", "accountList__", "accounts,of users"},
   };
   ASSERT_EQ(want.size(), em.size());
   for (size_t i = 0; i < want.size(); ++i) {
@@ -253,8 +253,8 @@ TEST_F(Builder, CollidingFieldsAreRenamedAndKeepTheirColumns) {
   }));
   const std::string& text = result.out.at(0).FileCtx;
   const std::string block = text.substr(0, text.find("}\t\t\n"));
-  for (const char* line : {"\nUser\tstring\t`gorm:\"column:user;", "\nUser_\tUser\t`gorm:\"joinForeignKey:x;",
-                           "\nUser__\tUser\t`gorm:\"joinForeignKey:y;", "\nUserID\tint\t`gorm:\"column:user_id;",
+  for (const char* line : {"\nUser\tstring\t`gorm:\"column:user;", "\nUser_\tUser\t`gorm:\"foreignKey:x;",
+                           "\nUser__\tUser\t`gorm:\"foreignKey:y;", "\nUserID\tint\t`gorm:\"column:user_id;",
                            "\nUserID_\tint\t`gorm:\"column:userId;"}) {
     EXPECT_NE(std::string::npos, block.find(line)) << line;
   }
@@ -345,7 +345,7 @@ TEST_F(Builder, DeclaredNamesAreExported) {
   const std::string& text = result.out.at(0).FileCtx;
   for (const char* want : {"type\tX员工\tstruct {", "\nX姓名\tstring\t`gorm:\"column:姓名;type:varchar(9);not null\" json:\"姓名\"`",
                            "func (m *X员工) TableName() string {\n\treturn \"员工\"\n}", "\t\tX姓名:\"姓名\",",
-                           "\nX部门_\tX部门\t`gorm:\"joinForeignKey:部门;foreignKey:id\""}) {
+                           "\nX部门_\tX部门\t`gorm:\"foreignKey:部门;references:id\""}) {
     EXPECT_NE(std::string::npos, text.find(want)) << want << "\n" << text;
   }
   const std::string& func = result.out.at(3).FileCtx;
@@ -439,13 +439,13 @@ TEST_F(Builder, OneRowRelationsInsideARingArePointers) {
       Tab("y", "", {pk("id"), Col("z_id", "int(11)").FK("y", "nope").FK("z", "id")}),
       Tab("z", "", {pk("id"), Col("x_id", "int(11)").FK("X", "ID"), Col("node_id", "int(11)").FK("node", "id")}),
   });
-  EXPECT_EQ((std::vector<std::string>{"A: B *B", "B: A *A", "Leaf: Node Node", "Node: Node *Node, NodeList []Node",
-                                      "P: Q Q", "Q: PList []P", "X: Y *Y", "Y: Z *Z", "Z: X *X, Node Node"}),
+  EXPECT_EQ((std::vector<std::string>{"A: B *B", "B: A *A", "Leaf: Node Node",
+                                      "Node: Node *Node, NodeList []Node", "P: Q Q", "Q: PList []P", "X: Y *Y", "Y: Z *Z", "Z: X *X, Node Node"}),
             RelationTypes(info));
 
   // The field line of a pointer relation keeps its tags.
   model::Model_ m(info);
-  EXPECT_EQ("Node\t*Node\t`gorm:\"joinForeignKey:parent_id;foreignKey:id\"`\t",
+  EXPECT_EQ("Node\t*Node\t`gorm:\"foreignKey:parent_id;references:id\"`\t",
             m.GetPackage().Structs.at(3).Em.at(3).Generate());
 }
 
@@ -763,36 +763,45 @@ TEST_F(Builder, DefaultsGormCannotParseAreLeftOut) {
 
 TEST_F(Builder, RelationKeysReadTheSameInEveryRelease) {
   // Simple mode: no column setting, so column names ending in "\" pass. The
-  // ORM reads foreignKey and joinForeignKey values as lists of columns
-  // (split at ",", trimmed): a name it would read otherwise is left out.
+  // ORM reads foreignKey and references values as lists of columns (split
+  // at ",", trimmed): without a key it would guess the join, so a relation
+  // whose key it would read otherwise gets no field.
   config::Raw().Simple = true;
   struct Case {
     const char* what;
     std::string own, target;
-    Settings want;
-    size_t warnings;
+    Settings want;  // empty: no relation field
   };
   const std::vector<Case> cases = {
-      {"plain", "a", "id", {{"JOINFOREIGNKEY", "a"}, {"FOREIGNKEY", "id"}}, 0},
-      {"; in both", "a;b", "x;y", {{"JOINFOREIGNKEY", "a;b"}, {"FOREIGNKEY", "x;y"}}, 0},
-      {"target ends in \\", "a", "b\\", {{"JOINFOREIGNKEY", "a"}}, 1},
-      {"own ends in \\", "a\\", "id", {{"FOREIGNKEY", "id"}}, 1},
-      {"both end in \\", "a\\", "b\\", {}, 2},
-      {"own holds ,", "a,b", "id", {{"FOREIGNKEY", "id"}}, 1},
-      {"target begins with a blank", "a", " id", {{"JOINFOREIGNKEY", "a"}}, 1},
-      {"target ends in a no-break space", "a", "id\xC2\xA0", {{"JOINFOREIGNKEY", "a"}}, 1},
+      {"plain", "a", "id", {{"FOREIGNKEY", "a"}, {"REFERENCES", "id"}}},
+      {"; in both", "a;b", "x;y", {{"FOREIGNKEY", "a;b"}, {"REFERENCES", "x;y"}}},
+      {"target ends in \\", "a", "b\\", {}},
+      {"own ends in \\", "a\\", "id", {}},
+      {"both end in \\", "a\\", "b\\", {}},
+      {"own holds ,", "a,b", "id", {}},
+      {"target begins with a blank", "a", " id", {}},
+      {"target ends in a no-break space", "a", "id\xC2\xA0", {}},
       // A name (here from a foreign-key comment tag) whose ";" the index
       // reader takes for the start of an index.
-      {"target holds ;index", "a", "id;index:x", {{"JOINFOREIGNKEY", "a"}}, 1},
-      {"own holds ;uniqueIndex", "a;uniqueIndex", "id", {{"FOREIGNKEY", "id"}}, 1},
+      {"target holds ;index", "a", "id;index:x", {}},
+      {"own holds ;uniqueIndex", "a;uniqueIndex", "id", {}},
   };
   for (const Case& c : cases) {
-    const auto [tag, warnings] = OrmTag(Schema({Tab("t", "", {Col(c.own, "int(11)").FK("u", c.target)}),
-                                                Tab("u", "", {Col(c.target, "int(11)").Idx(1, false)})}),
-                                        1);
-    EXPECT_EQ((Reading{c.want, {}}), InEveryRelease(tag == "<none>" ? "" : tag)) << c.what << ": " << tag;
-    EXPECT_EQ(c.warnings, warnings.size()) << c.what;
-    for (const auto& w : warnings) EXPECT_EQ(0u, w.find("table \"t\" column \"" + c.own + "\": ")) << w;
+    model::Model_ m(Schema({Tab("t", "", {Col(c.own, "int(11)").FK("u", c.target)}),
+                            Tab("u", "", {Col(c.target, "int(11)").Idx(1, false)})}));
+    const auto em = m.GetPackage().Structs.at(0).Em;
+    if (c.want.empty()) {
+      EXPECT_EQ(1u, em.size()) << c.what;
+      EXPECT_EQ((std::vector<std::string>{"table \"t\": foreign key column \"" + c.own +
+                                          "\" references table \"u\" column \"" + c.target +
+                                          "\", but no gorm tag can carry the column names: no relation field made"}),
+                m.Warnings())
+          << c.what;
+      continue;
+    }
+    ASSERT_EQ(2u, em.size()) << c.what;
+    EXPECT_EQ((Reading{c.want, {}}), InEveryRelease(Tag(em[1], "gorm"))) << c.what;
+    EXPECT_TRUE(m.Warnings().empty()) << c.what;
   }
 }
 
@@ -896,3 +905,44 @@ TEST_F(Builder, UnmatchedTypeStopsBeforeAnyOutput) {
 }
 
 }  // namespace
+
+TEST_F(Builder, NoRelationThatTheOrmJoinsOnOtherColumns) {
+  // The ORM tries has-one before belongs-to for a field to another table: it
+  // joins the target's column named like the own column to this table's
+  // column named like the target column when both exist. Such a relation
+  // gets no field and no loading in the manager, and one warning. A list,
+  // to another table or to its own, it reads as has-many, as meant.
+  config::Raw().IsOutFunc = true;
+  const auto pk = [](const char* name) { return Col(name, "int(11)").Idx(1, false); };
+  const auto info = Schema({
+      Tab("hosts", "", {pk("hostid"), Col("templateid", "int(11)").Null(), Col("name", "varchar(9)").Idx(3, true, "n")}),
+      // hostid names the same column on both sides: the same join either way.
+      Tab("hosts_templates", "", {pk("hosttemplateid"), Col("hostid", "int(11)").FK("hosts", "hostid"),
+                                  Col("templateid", "int(11)").FK("hosts", "hostid")}),
+      // No templateid in this table's target: belongs-to, as meant.
+      Tab("links", "", {pk("id"), Col("templateid", "int(11)").FK("node", "id")}),
+      Tab("node", "", {pk("id"), Col("name", "varchar(9)").Idx(3, true, "n"),
+                       Col("parent_id", "int(11)").Null().FK("node", "id").FK("node", "name")}),
+      // A list to another table reads as has-many, as meant.
+      Tab("tag", "", {pk("id"), Col("host_name", "varchar(9)").FK("hosts", "name")}),
+  });
+  EXPECT_EQ((std::vector<std::string>{"Hosts:", "HostsTemplates: Hosts Hosts", "Links: Node Node",
+                                      "Node: Node *Node, NodeList []Node", "Tag: HostsList []Hosts"}),
+            RelationTypes(info));
+  const auto result = model::Generate(info);
+  EXPECT_EQ((std::vector<std::string>{
+                "table \"hosts_templates\": foreign key column \"templateid\" references table \"hosts\" column "
+                "\"hostid\", but gorm would join \"hosts\".\"templateid\" to \"hosts_templates\".\"hostid\" instead: "
+                "no relation field made"}),
+            result.m.Warnings());
+  std::string managers;
+  for (const auto& f : result.out) managers += f.FileCtx;
+  EXPECT_NE(std::string::npos, managers.find("Where(\"`hostid` = ?\", result.Hostid)"));
+  EXPECT_EQ(std::string::npos, managers.find("Where(\"`hostid` = ?\", result.Templateid)"));
+  EXPECT_NE(std::string::npos, managers.find("Where(\"`name` = ?\", result.ParentID)"));
+  // gorm itself joins every relation that is left as its tag says.
+  const std::string dir = gentest::TempDir("reversed-joins");
+  for (const auto& f : result.out) gentest::WriteFile(dir + "/" + f.FileName, f.FileCtx + "\r\n");
+  const auto [status, output] = gentest::GoCheck(dir);
+  EXPECT_EQ(0, status) << output;
+}

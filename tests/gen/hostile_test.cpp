@@ -22,13 +22,13 @@ model::DBInfo HostileSchema() {
   base.Type = "gorm.Model";
   auto order = Tab("order-item",
                    "it's `quoted` */ and \"dq\"\n second line" + nul + " \xEF\xBB\xBF" "bom \xff bad \\ end",
-                   {Col("a b", "int(11)").Idx(1, false).Notes("x */ y\r\nz" + nul).Tavik("default:'a`b'"),
+                   {Col("a b", "int(11)").Idx(1, false).Notes("x */ y\r\nz" + nul).Tavik("comment:'a`b'"),
                     Col("1st", "varchar(9)").Null().Notes("\xff\xfe").Tavik("comment:\"q\\\""),
                     Col("x\"y", "varchar(9)").Idx(3, true, "idx `x\"y`", "FULLTEXT"),
                     Col("`tick`", "int(11)").FK("user$", "id").FK("1table", "id"),
                     Col("$name$", "json").Null().Tavik("default:'$x$'"),
                     Col("line\nbreak", "date"),
-                    Col("bad\xff", "int(11)").Tavik(std::string("default:'") + nul + "'")});
+                    Col("bad\xff", "int(11)").Tavik(std::string("comment:'") + nul + "'")});
   order.SQLBuildStr = "CREATE TABLE `order-item` (\n  `a b` int COMMENT '*/'\n) /* trailing */" + nul;
   return Schema({
       Tab("1table", "", {Col("id", "int(11)").Idx(1, false)}),
@@ -60,17 +60,17 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "type\tUser_\tstruct {",
       "type\tXümlaut\tstruct {",
       // A backquote in a value: the whole tag as an interpreted literal.
-      "\nA_b\tint\t\"gorm:\\\"primaryKey;column:a b;type:int(11);not null;default:'a`b'\\\" json:\\\"a b\\\"\"\t"
+      "\nA_b\tint\t\"gorm:\\\"primaryKey;column:a b;type:int(11);not null;comment:'a`b'\\\" json:\\\"a b\\\"\"\t"
       "// x */ y\r,z\\x00\t",
       // Quotes and backslashes inside a value: escaped inside the tag value.
       "\nX1st\tstring\t`gorm:\"column:1st;type:varchar(9);comment:\\\"q\\\\\\\"\" json:\"1st\"`\t"
       "// \xEF\xBF\xBD\xEF\xBF\xBD\t",
       "\nX_y\tstring\t\"gorm:\\\"index:idx `x\\\\\\\"y`,class:FULLTEXT;column:x\\\\\\\"y;",
-      "\nUser_\tUser_\t\"gorm:\\\"joinForeignKey:`tick`;foreignKey:id\\\" json:\\\"user$List\\\"\"\t// users\t",
+      "\nUser_\tUser_\t\"gorm:\\\"foreignKey:`tick`;references:id\\\" json:\\\"user$List\\\"\"\t// users\t",
       "\nX1table\tX1table\t",
       "\nLine_break\tdatatypes.Date\t`gorm:\"column:line\\nbreak;",
       // Web names keep only what encoding/json takes in a name.
-      "\nBad_\tint\t`gorm:\"column:bad\\xff;type:int(11);not null;default:'\\x00'\" json:\"bad_\"`",
+      "\nBad_\tint\t`gorm:\"column:bad\\xff;type:int(11);not null;comment:'\\x00'\" json:\"bad_\"`",
       "column:x\\\\\\\"y;type:varchar(9);not null\\\" json:\\\"x_y\\\"\"",
       "func (m *Order_item) TableName() string {\n\treturn \"order-item\"\n}",
       "\treturn \"tab\\tle\"\n",

@@ -8,6 +8,7 @@
 
 #include <re2/re2.h>
 
+#include "support/gotool.h"
 #include "support/process.h"
 
 namespace mg::gentest {
@@ -102,15 +103,57 @@ std::string TempDir(const std::string& name) {
   return dir.string();
 }
 
-std::pair<int, std::string> GoCheck(const std::string& dir) {
+namespace {
+
+// The record types of the Go files in `dir`: every struct type declared at
+// the start of a line, but the managers' own (named with a leading "_") and
+// their options.
+std::vector<std::string> RecordTypes(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".go") continue;
+    const std::string text = ReadFile(entry.path().string());
+    re2::StringPiece in(text);
+    std::string name;
+    while (RE2::FindAndConsume(&in, R"((?m)^type\s+(\S+)\s+struct\b)", &name)) {
+      if (name[0] != '_' && name != "options") out.push_back(name);
+    }
+  }
+  return out;
+}
+
+// The go.mod of the package: the released ORM modules where this checkout
+// has them and the package is written for their import paths, otherwise the
+// stand-in of their API. Returns whether the released ones are used.
+bool WriteGoMod(const std::string& dir) {
+  const std::string modules = testsupport::RealOrmModules();
+  if (!modules.empty() && std::string(build::kGormImport) == "gorm.io/gorm" &&
+      std::string(build::kDatatypesImport) == "gorm.io/datatypes") {
+    WriteFile(dir + "/go.mod", testsupport::RealOrmGoMod("generated", {testsupport::kRealGorm,
+                                                                      testsupport::kRealDatatypes}, modules));
+    return true;
+  }
   const std::string standIn = std::string(MG_SOURCE_DIR) + "/tests/genfunc/gomod";
   WriteFile(dir + "/go.mod", std::string("module generated\n\ngo 1.19\n\nrequire (\n\t") + build::kGormImport +
                                  " v0.0.0\n\t" + build::kDatatypesImport + " v0.0.0\n)\n\nreplace " +
                                  build::kGormImport + " => " + standIn + "/gorm\n\nreplace " +
                                  build::kDatatypesImport + " => " + standIn + "/datatypes\n");
+  return false;
+}
+
+}  // namespace
+
+std::string GoEnv() {
+  // One cache for the whole build tree: the ORM's packages are compiled once
+  // for every check of a test run.
   const std::string cache = std::string(MG_BINARY_DIR) + "/tests/gen/gocache";
-  const std::string env = "env GOCACHE='" + cache + "' GOPATH='" + cache +
-                          "/gopath' GOPROXY=off GOFLAGS=-mod=mod GO111MODULE=on ";
+  return "env GOCACHE='" + cache + "' GOPATH='" + cache +
+         "/gopath' GOPROXY=off GOSUMDB=off GOFLAGS=-mod=mod GO111MODULE=on GOTOOLCHAIN=local CGO_ENABLED=0 ";
+}
+
+std::pair<int, std::string> GoCheck(const std::string& dir) {
+  const bool real = WriteGoMod(dir);
+  const std::string env = GoEnv();
   auto build = testsupport::Shell("cd '" + dir + "' && " + env + "go build ./...");
   if (build.first != 0) return build;
   // Every vet check, the struct-tag check included (tags that reflect cannot
@@ -124,6 +167,21 @@ std::pair<int, std::string> GoCheck(const std::string& dir) {
                                  "go list -f '{{.ImportPath}}: {{join .IgnoredGoFiles \" \"}}' ./...");
   if (list.first != 0) return list;
   if (!RE2::FullMatch(list.second, "([^\n]*: \n)*")) return {1, "go list: files left out:\n" + list.second};
+  if (!real) return {0, ""};
+  // The ORM's own reading of every record type and relation field. The
+  // program lives in a folder that "./..." skips and goes when it has run.
+  const std::vector<std::string> types = RecordTypes(dir);
+  if (types.empty()) return {0, ""};
+  std::string records;
+  for (const std::string& t : types) records += "\t&g." + t + "{},\n";
+  std::string program = ReadFile(std::string(MG_SOURCE_DIR) + "/tests/gen/gormcheck/main.go.in");
+  program.replace(program.find("@RECORDS@"), 9, records);
+  const std::string checkDir = dir + "/_gormcheck";
+  std::filesystem::create_directories(checkDir);
+  WriteFile(checkDir + "/main.go", program);
+  auto parsed = testsupport::Shell("cd '" + dir + "' && " + env + "go run ./_gormcheck 2>&1");
+  std::filesystem::remove_all(checkDir);
+  if (parsed.first != 0) return {1, "gorm's reading of the records:\n" + parsed.second};
   return {0, ""};
 }
 

@@ -44,9 +44,18 @@ std::string TempDir(const std::string& name);
 // Type-checks the Go files in `dir` as one package with the real Go
 // toolchain (offline), then vets it with every check on, the struct-tag
 // check included (any vet message fails), and lists it (no file of the
-// package left out on this system). The ORM's two packages are replaced by
-// the stand-in of their API in tests/genfunc/gomod, so model files and
-// data-access files both build. Returns the exit status and output.
+// package left out on this system). Where this checkout has the released ORM
+// modules (testsupport::RealOrmModules()), the package is built on them and
+// a program then parses every record type with the ORM's schema parser and
+// checks that each relation field joins the columns its tag names (one-row:
+// foreignKey is the own column, references the other table's; list: the
+// other way round). Otherwise the ORM's two packages are replaced by the
+// stand-in of their API in tests/genfunc/gomod, so model files and
+// data-access files still build. Returns the exit status and output.
 std::pair<int, std::string> GoCheck(const std::string& dir);
+
+// The environment (an "env ..." prefix) of the go tool for GoCheck and the
+// tests that run generated code: offline, one build cache per build tree.
+std::string GoEnv();
 
 }  // namespace mg::gentest

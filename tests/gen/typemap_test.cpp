@@ -86,7 +86,12 @@ TEST_F(TypeMap, TablesAndPatterns) {
       {"longtext", false, false, "string"},
       {"enum", false, false, "string"},
       {"timestamp", true, true, "time.Time"},
-      {"time", false, false, "time.Time"},
+      // The MySQL driver gives TIME as text, a duration rather than a time
+      // of day, with or without fractional seconds.
+      {"time", false, false, "string"},
+      {"time", true, true, "string"},
+      {"time(3)", false, false, "string"},
+      {"time(6)", true, true, "string"},
       {"double unsigned", true, true, "*float64"},
       {"tinyblob", false, false, "[]byte"},
       {"blob", false, false, "[]byte"},
@@ -107,17 +112,20 @@ TEST_F(TypeMap, TablesAndPatterns) {
 }
 
 TEST_F(TypeMap, UserOverridesComeFirst) {
-  config::Raw().SelfTypeDef = {{"decimal(10,2)", "decimal.Decimal"}, {"INTEGER", "int64"}, {"TEXT", "string"}};
+  config::Raw().SelfTypeDef = {{"decimal(10,2)", "decimal.Decimal"}, {"INTEGER", "int64"}, {"TEXT", "string"},
+                               {"time(3)", "time.Duration"}};
   config::Raw().IsNullToPoint = true;
   EXPECT_EQ("decimal.Decimal", model::getTypeName("decimal(10,2)", true));
   EXPECT_EQ("*int64", model::getTypeName("INTEGER", true));  // pointer rule applies to overrides too
   EXPECT_EQ("string", model::getTypeName("TEXT", true));
   EXPECT_EQ("float64", model::getTypeName("decimal(12,4)", false));  // exact key only
+  EXPECT_EQ("time.Duration", model::getTypeName("time(3)", false));
+  EXPECT_EQ("string", model::getTypeName("time(6)", false));
 }
 
 TEST_F(TypeMap, UnmatchedTypeStopsTheRun) {
   const std::string tail = std::string(") not match in any way.maybe need to add on (") + build::kTypeTableURL + ")";
-  for (const char* type : {"INTEGER", "TEXT", "time(3)", "year", "set('a','b')", "mediumint", "decimal", "real",
+  for (const char* type : {"INTEGER", "TEXT", "time(", "TIME(3)", "year", "set('a','b')", "mediumint", "decimal", "real",
                            "point", "Int(11)", ""}) {
     try {
       model::getTypeName(type, false);
@@ -150,7 +158,7 @@ TEST_F(TypeMap, ImportTable) {
   EXPECT_EQ(std::string("\"") + build::kDatatypesImport + "\"", head.at("datatypes.JSON"));
   EXPECT_EQ(head.at("datatypes.JSON"), head.at("datatypes.Date"));
   EXPECT_EQ(32u, cnf::TypeMysqlDicMp().size());
-  EXPECT_EQ(25u, cnf::TypeMysqlMatchList().size());
+  EXPECT_EQ(26u, cnf::TypeMysqlMatchList().size());
 }
 
 }  // namespace

@@ -269,10 +269,10 @@ TEST_F(MySQLReaderTest, ForeignKeyOverSeveralColumnsGivesNoRelation) {
   const Generated out = GenerateAndCheckGo(info);
   EXPECT_THAT(out.warnings, ElementsAre(warning));
   const std::string& model = out.files.at(db_->name() + ".go");
-  EXPECT_THAT(model, HasSubstr("`gorm:\"joinForeignKey:tenant_id;foreignKey:id\"`"));
-  EXPECT_THAT(model, HasSubstr("`gorm:\"joinForeignKey:title;foreignKey:title\"`"));
-  EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:project_id")));
-  EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:tenant_id;foreignKey:tenant_id")));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:tenant_id;references:id\"`"));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:title;references:title\"`"));
+  EXPECT_THAT(model, Not(HasSubstr("foreignKey:project_id")));
+  EXPECT_THAT(model, Not(HasSubstr("references:tenant_id")));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.memberships.go"), Not(HasSubstr("project_id = projects")));
 }
 

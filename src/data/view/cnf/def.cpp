@@ -48,7 +48,7 @@ void Fill(Tables& t) {
       {"char", "string"},              {"float unsigned", "float32"},
       {"date", "datatypes.Date"},      {"tinytext", "string"},
       {"datetime", "time.Time"},       {"enum", "string"},
-      {"bit(1)", "[]uint8"},           {"time", "time.Time"},
+      {"bit(1)", "[]uint8"},           {"time", "string"},
       {"tinyint", "int8"},             {"tinyblob", "[]byte"},
       {"tinyint unsigned", "uint8"},   {"blob", "[]byte"},
       {"tinyint(1)", "bool"},          {"mediumblob", "[]byte"},
@@ -84,6 +84,9 @@ void Fill(Tables& t) {
       {R"(^(text)[(]\d+[)])", "string"},
       {R"(^(integer)[(]\d+[)])", "int"},
       {R"(^(timestamp)[(]\d+[)])", "time.Time"},
+      // The MySQL driver gives a TIME value as text, a duration of up to
+      // "838:59:59" rather than a time of day, parseTime or not.
+      {R"(^(time)[(]\d+[)])", "string"},
   };
   t.patterns.clear();
   for (const auto& [key, value] : kPatterns) {

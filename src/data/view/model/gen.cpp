@@ -116,6 +116,8 @@ constexpr std::array<std::string_view, 7> kBaseFileNames = {
 // The fields that the embedded base model brings into its record type (the
 // column-name variable lists the last four as well).
 constexpr std::array<std::string_view, 5> kBaseModelFields = {"Model", "ID", "CreatedAt", "UpdatedAt", "DeletedAt"};
+// The columns that the embedded base model's fields stand for.
+constexpr std::array<std::string_view, 4> kBaseModelColumns = {"id", "created_at", "updated_at", "deleted_at"};
 
 // Gives every output file the name it is written under (generate/
 // filenames.h); a configured model-file name is the user's own and stays.
@@ -124,6 +126,14 @@ void SettleFileNames(std::vector<GenOutInfo>& out, bool userModelName) {
   for (const GenOutInfo& f : out) names.push_back(f.FileName);
   names = generate::OutputFileNames(std::move(names), userModelName ? 1 : 0);
   for (size_t i = 0; i < out.size(); ++i) out[i].FileName = std::move(names[i]);
+}
+
+// Whether the ORM reads `name` whole as the column of a relation tag's
+// foreignKey or references setting, in every gorm v2 release.
+bool RelationKeyCarried(const std::string& name) {
+  const std::string setting = "references:" + generate::OrmTagValue(name);
+  return generate::OrmKeyNameCarried(name) && generate::OrmTagCarries(setting) &&
+         !generate::OrmTagMakesIndex(setting);
 }
 
 // The warning for an ORM tag setting of `table`.`column` left out, and why.
@@ -201,8 +211,12 @@ Names Model_::buildNames() const {
   Names names;
   names.Tables.resize(info.TabList.size());
   nameRecordTypes(names);
+  // Every table's column fields before any relation: whether the ORM reads
+  // a relation as meant depends on the field names of both tables.
+  std::vector<std::unordered_set<std::string>> taken(info.TabList.size());
+  for (size_t t = 0; t < info.TabList.size(); ++t) nameFields(t, names, taken[t]);
   std::vector<OneRow> oneRow;
-  for (size_t t = 0; t < info.TabList.size(); ++t) nameFields(t, names, oneRow);
+  for (size_t t = 0; t < info.TabList.size(); ++t) nameRelations(t, names, taken[t], oneRow);
   markRings(names, oneRow);
   return names;
 }
@@ -243,12 +257,11 @@ void Model_::nameRecordTypes(Names& names) const {
   }
 }
 
-void Model_::nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) const {
+void Model_::nameFields(size_t t, Names& names, std::unordered_set<std::string>& taken) const {
   // The column fields first, so that a column keeps its name against a
-  // relation, then the relation fields.
+  // relation; the relation fields follow in nameRelations.
   const TabInfo& tab = info.TabList[t];
   TableNames& tn = names.Tables[t];
-  std::unordered_set<std::string> taken;
   if (config::GetIsTableName()) taken.insert("TableName");
   for (const ColumnsInfo& col : tab.Em) {
     if (!IsBaseModel(col)) continue;
@@ -265,6 +278,45 @@ void Model_::nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) con
     taken.insert(tn.Fields.back());
   }
   tn.Relations.resize(tab.Em.size());
+}
+
+bool Model_::ormFindsField(size_t t, const Names& names, const std::string& name) const {
+  // The ORM looks a key name up as a column name, then as a field name.
+  const TabInfo& tab = info.TabList[t];
+  for (size_t c = 0; c < tab.Em.size(); ++c) {
+    if (IsBaseModel(tab.Em[c])) {
+      for (std::string_view n : kBaseModelColumns) {
+        if (name == n) return true;
+      }
+      for (std::string_view n : kBaseModelFields) {
+        if (n != "Model" && name == n) return true;
+      }
+    } else if (name == tab.Em[c].Name || name == names.Tables[t].Fields[c]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Model_::reversedJoin(size_t t, size_t to, const Names& names, const std::string& own,
+                                 const std::string& target, bool isMulti) const {
+  // The ORM reads a list as has-many, as meant, also from a table to
+  // itself. A one-row field it tries as belongs-to first when it points at
+  // its own table, as meant; otherwise as has-one first, which it takes when
+  // both key names are found on the other side: the target's own-named
+  // column joined to this table's target-named one. With one name for both,
+  // that is the same join.
+  if (isMulti || to == t || own == target || !ormFindsField(to, names, own) || !ormFindsField(t, names, target)) {
+    return "";
+  }
+  return "gorm would join \"" + info.TabList[to].Name + "\".\"" + own + "\" to \"" + info.TabList[t].Name +
+         "\".\"" + target + "\" instead";
+}
+
+void Model_::nameRelations(size_t t, Names& names, std::unordered_set<std::string>& taken,
+                           std::vector<OneRow>& oneRow) const {
+  const TabInfo& tab = info.TabList[t];
+  TableNames& tn = names.Tables[t];
   if (!config::GetIsForeignKey()) return;
   for (size_t c = 0; c < tab.Em.size(); ++c) {
     for (const ForeignKey& fk : tab.Em[c].ForeignKeyList) {
@@ -272,13 +324,20 @@ void Model_::nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) con
       RelationName& rel = tn.Relations[c].emplace_back();
       const ColumnsKeyMulti target = relationTarget(fk);
       if (!target.isFind) continue;
+      const size_t to = findTable(fk.TableName);
+      if (!RelationKeyCarried(tab.Em[c].Name) || !RelationKeyCarried(fk.ColumnName)) {
+        // Without one of its keys the ORM would guess the join.
+        rel.Refused = "no gorm tag can carry the column names";
+      } else {
+        rel.Refused = reversedJoin(t, to, names, tab.Em[c].Name, fk.ColumnName, target.isMulti);
+      }
+      if (!rel.Refused.empty()) continue;
       // A list relation's field is the name and "List"; "_" goes onto the
       // name, so the field stays the name and "List".
       const std::string suffix = target.isMulti ? "List" : "";
       rel.Field = generate::FirstFree(GoName(fk.TableName),
                                       [&](const std::string& n) { return taken.count(n + suffix) > 0; });
       taken.insert(rel.Field + suffix);
-      const size_t to = findTable(fk.TableName);
       rel.Struct = names.Tables[to].Struct;
       if (!target.isMulti) oneRow.push_back(OneRow{t, c, key, to});
     }
@@ -416,13 +475,18 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& tabl
                           fk.Schema + "." + fk.TableName + "\" of another database: no relation field made");
       continue;
     }
+    const RelationName& rel = relations.at(i);
+    if (!rel.Refused.empty()) {
+      warnings_.push_back("table \"" + table + "\": foreign key column \"" + col.Name + "\" references table \"" +
+                          fk.TableName + "\" column \"" + fk.ColumnName + "\", but " + rel.Refused +
+                          ": no relation field made");
+    }
+    if (rel.Field.empty()) continue;
     const auto [isMulti, isFind, notes] = relationTarget(fk);
-    if (!isFind) continue;
     genstruct::GenElement e;
     e.SetNotes(notes);
     // The type is the record type of the table the key resolved to, so it
     // names a declared type.
-    const RelationName& rel = relations.at(i);
     if (isMulti) {
       e.SetName(rel.Field + "List");
       e.SetType("[]" + rel.Struct);
@@ -430,12 +494,20 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& tabl
       e.SetName(rel.Field);
       e.SetType(rel.Pointer ? "*" + rel.Struct : rel.Struct);
     }
+    // Both key names are carried (nameRelations made no field otherwise).
     const auto addKey = [&](const char* name, const std::string& key) {
-      const std::string setting = name + generate::OrmTagValue(key);
-      if (keepSetting(table, col.Name, setting, generate::OrmKeyNameCarried(key), false)) e.AddTag(dbTag, setting);
+      e.AddTag(dbTag, name + generate::OrmTagValue(key));
     };
-    addKey("joinForeignKey:", col.Name);
-    addKey("foreignKey:", fk.ColumnName);
+    // The ORM reads foreignKey as the column of the side that holds the
+    // key and references as the column it points at: this record's column
+    // for a one-row relation, the other table's for a list of its rows.
+    if (isMulti) {
+      addKey("foreignKey:", fk.ColumnName);
+      addKey("references:", col.Name);
+    } else {
+      addKey("foreignKey:", col.Name);
+      addKey("references:", fk.ColumnName);
+    }
     if (webTag) {
       e.AddTag(urlTag, generate::WebTagName(webTagType != 0
                                                 ? namecase::UnMarshal(fk.TableName) + "_list"

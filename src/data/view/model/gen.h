@@ -5,6 +5,7 @@
 // returns the files as name and text and writes nothing.
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "data/view/genstruct/genstruct.h"
@@ -42,13 +43,18 @@ struct RelationName {
   // to itself, two referring to each other, any longer ring): the field holds
   // a pointer to Struct, as a record type cannot contain itself by value.
   bool Pointer = false;
+  // Why no relation field is made although the target is in the schema (the
+  // ORM would join it on other columns than the foreign key's); empty when
+  // the field is made or the target is missing.
+  std::string Refused;
 };
 
 struct TableNames {
   std::string Struct;               // record type; also names {S}Columns, {S}Mgr and _{S}Mgr
   std::vector<std::string> Fields;  // per column, in column order; empty for the base-model pseudo column
   // Per column, per foreign key, in list order (none when relation output is
-  // off); an empty Field when the target is not in the schema.
+  // off); an empty Field when no relation field is made: the target is not
+  // in the schema, or the ORM would read the field on other columns.
   std::vector<std::vector<RelationName>> Relations;
 };
 
@@ -134,9 +140,21 @@ class Model_ {
   // The record type of every table, in table order, each free of every name
   // of the package block claimed before it.
   void nameRecordTypes(Names& names) const;
-  // The fields of table `t`: its column fields, then its relation fields;
-  // appends its one-row relations to `oneRow`.
-  void nameFields(size_t t, Names& names, std::vector<OneRow>& oneRow) const;
+  // The column fields of table `t`, each name put into `taken`.
+  void nameFields(size_t t, Names& names, std::unordered_set<std::string>& taken) const;
+  // The relation fields of table `t`, free of `taken`; appends its one-row
+  // relations to `oneRow`. A relation that the ORM would read on other
+  // columns gets no field and the reason in Refused.
+  void nameRelations(size_t t, Names& names, std::unordered_set<std::string>& taken,
+                     std::vector<OneRow>& oneRow) const;
+  // Whether the ORM finds `name`, as a key name of a relation tag, in the
+  // record type of table `t`: a column name or a field name.
+  bool ormFindsField(size_t t, const Names& names, const std::string& name) const;
+  // Why the ORM would join the relation of table `t`'s column `own` to table
+  // `to`'s column `target` on other columns than these; "" when it joins
+  // them as meant.
+  std::string reversedJoin(size_t t, size_t to, const Names& names, const std::string& own,
+                           const std::string& target, bool isMulti) const;
   // Makes pointers of the one-row relations that lie on a ring of them.
   static void markRings(Names& names, const std::vector<OneRow>& oneRow);
   // Index of the first table named exactly `tableName`, else of the first

@@ -326,9 +326,9 @@ funDef genFunDef(const Model_& m, size_t table, genstruct::GenPackage& pkg) {
     if (!foreignKeys) continue;
     for (size_t f = 0; f < col.ForeignKeyList.size(); ++f) {
       const ForeignKey& fk = col.ForeignKeyList[f];
-      const ColumnsKeyMulti target = m.relationTarget(fk);
-      if (!target.isFind) continue;
       const RelationName& rel = names.Relations.at(c).at(f);
+      if (rel.Field.empty()) continue;  // no relation field to load into
+      const ColumnsKeyMulti target = m.relationTarget(fk);
       def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), rel.Field, fk.TableName,
                                             fk.ColumnName, col.Name, field, rel.Pointer ? rel.Struct : ""});
     }

@@ -7,7 +7,7 @@ import (
 type	Log	struct {		
 Type	string	`gorm:"column:type;type:varchar(16);not null"`	// kind of entry,free text			
 At	time.Time	`gorm:"column:at;type:datetime;not null"`			
-UserList	[]User	`gorm:"joinForeignKey:at;foreignKey:created_at"`	// users			
+UserList	[]User	`gorm:"foreignKey:created_at;references:at"`	// users			
 }		
 // User users		
 type	User	struct {		

@@ -7,7 +7,7 @@ ID	int	`gorm:"primaryKey;column:id;type:int(11);not null"`
 type	Node	struct {		
 ID	int	`gorm:"primaryKey;column:id;type:int(11);not null"`			
 ParentID	*int	`gorm:"column:parent_id;type:int(11)"`			
-Node	*Node	`gorm:"joinForeignKey:parent_id;foreignKey:id"`			
+Node	*Node	`gorm:"foreignKey:parent_id;references:id"`			
 KindID	int	`gorm:"column:kind_id;type:int(11);not null"`			
-Kind	Kind	`gorm:"joinForeignKey:kind_id;foreignKey:id"`			
+Kind	Kind	`gorm:"foreignKey:kind_id;references:id"`			
 }		

@@ -1,0 +1,174 @@
+package model
+
+// Reads the rows of schema.sql through the generated managers and through
+// gorm's Preload, over the real MySQL driver, and compares them with the
+// data. MG_DSN names the database.
+
+import (
+	"os"
+	"reflect"
+	"testing"
+
+	"gorm.io/driver/mysql"
+	"gorm.io/gorm"
+	"gorm.io/gorm/logger"
+	"gorm.io/gorm/schema"
+)
+
+func open(t *testing.T) *gorm.DB {
+	db, err := gorm.Open(mysql.Open(os.Getenv("MG_DSN")), &gorm.Config{
+		Logger: logger.Discard, NamingStrategy: schema.NamingStrategy{SingularTable: true}})
+	if err != nil {
+		t.Fatal(err)
+	}
+	return db
+}
+
+func check(t *testing.T, what string, err error, got, want interface{}) {
+	t.Helper()
+	if err != nil {
+		t.Errorf("%s: %v", what, err)
+	} else if !reflect.DeepEqual(got, want) {
+		t.Errorf("%s: got %v, want %v", what, got, want)
+	}
+}
+
+func TestBelongsToWithOtherKeyNames(t *testing.T) {
+	db := open(t)
+	order, err := OrdersMgr(db).FetchByPrimaryKey(1)
+	check(t, "manager: customer of order 1", err, []interface{}{order.Buyer, order.Customer.CustNo, order.Customer.Name},
+		[]interface{}{2, 2, "bob"})
+	var orders []Orders
+	err = db.Preload("Customer").Order("id").Find(&orders).Error
+	var got [][2]int
+	for _, o := range orders {
+		got = append(got, [2]int{o.ID, o.Customer.CustNo})
+	}
+	check(t, "Preload: order and customer", err, got, [][2]int{{1, 2}, {2, 1}})
+}
+
+func TestCompositeKeyTable(t *testing.T) {
+	db := open(t)
+	item, err := OrderItemMgr(db).FetchByPrimaryKey(2, "a")
+	check(t, "manager: order of item (2, a)", err, []interface{}{item.Orders.ID, item.Orders.Buyer}, []interface{}{2, 1})
+	var items []OrderItem
+	err = db.Preload("Orders").Order("order_id").Find(&items).Error
+	var got [][3]interface{}
+	for _, i := range items {
+		got = append(got, [3]interface{}{i.OrderID, i.Sku, i.Orders.ID})
+	}
+	check(t, "Preload: item and order", err, got, [][3]interface{}{{1, "b", 1}, {2, "a", 2}})
+}
+
+func TestBaseModelTable(t *testing.T) {
+	db := open(t)
+	login, err := LoginMgr(db).FetchByPrimaryKey(10)
+	check(t, "manager: account of login 10", err, []interface{}{login.Account.ID, login.Account.Owner},
+		[]interface{}{uint(2), 1})
+	var logins []Login
+	err = db.Preload("Account").Find(&logins).Error
+	var accountOf [][3]interface{}
+	for _, l := range logins {
+		accountOf = append(accountOf, [3]interface{}{l.ID, l.Account.ID, l.Account.Owner})
+	}
+	check(t, "Preload: account of login 10", err, accountOf, [][3]interface{}{{10, uint(2), 1}})
+	account, err := AccountMgr(db).FetchByPrimaryKey(1)
+	check(t, "manager: owner of account 1", err, account.Customer.Name, "bob")
+	var accounts []Account
+	err = db.Preload("Customer").Order("id").Find(&accounts).Error
+	var got []string
+	for _, a := range accounts {
+		got = append(got, a.Customer.Name)
+	}
+	check(t, "Preload: owners of accounts 1 and 2", err, got, []string{"bob", "ann"})
+}
+
+func TestSelfReference(t *testing.T) {
+	db := open(t)
+	boss := func(e Employee) int {
+		if e.Employee == nil {
+			return 0
+		}
+		return e.Employee.ID
+	}
+	mgr, err := EmployeeMgr(db).Gets()
+	var got [][2]int
+	for _, e := range mgr {
+		got = append(got, [2]int{e.ID, boss(*e)})
+	}
+	check(t, "manager: employee and boss", err, got, [][2]int{{1, 0}, {2, 1}, {3, 2}})
+	var employees []Employee
+	err = db.Preload("Employee").Order("id").Find(&employees).Error
+	got = nil
+	for _, e := range employees {
+		got = append(got, [2]int{e.ID, boss(e)})
+	}
+	check(t, "Preload: employee and boss", err, got, [][2]int{{1, 0}, {2, 1}, {3, 2}})
+}
+
+func TestListOverNonUniqueColumn(t *testing.T) {
+	db := open(t)
+	names := func(cs []Customer) []int {
+		var out []int
+		for _, c := range cs {
+			out = append(out, c.CustNo)
+		}
+		return out
+	}
+	shipment, err := ShipmentMgr(db).FetchByPrimaryKey(1)
+	check(t, "manager: customers of shipment 1", err, names(shipment.CustomerList), []int{2, 3})
+	var shipments []Shipment
+	err = db.Preload("CustomerList", func(db *gorm.DB) *gorm.DB { return db.Order("cust_no") }).Order("id").
+		Find(&shipments).Error
+	var got [][]int
+	for _, s := range shipments {
+		got = append(got, names(s.CustomerList))
+	}
+	check(t, "Preload: customers of shipments 1 and 2", err, got, [][]int{{2, 3}, {1}})
+}
+
+func TestTimeReadsAsText(t *testing.T) {
+	db := open(t)
+	one, err := EmployeeMgr(db).FetchByPrimaryKey(1)
+	check(t, "manager: shift of employee 1", err, one.Shift, "-12:30:00.500")
+	long, err := EmployeeMgr(db).GetFromShift("838:59:59.000")
+	var ids []int
+	for _, e := range long {
+		ids = append(ids, e.ID)
+	}
+	check(t, "manager: employees by shift", err, ids, []int{2})
+	var employees []Employee
+	err = db.Order("id").Find(&employees).Error
+	var shifts []string
+	for _, e := range employees {
+		shifts = append(shifts, e.Shift)
+	}
+	check(t, "Find: every shift, NULL as empty", err, shifts, []string{"-12:30:00.500", "838:59:59.000", ""})
+}
+
+// A list from a table to itself over a column that is not unique: the
+// categories named like the row's parent_name.
+func TestListFromATableToItself(t *testing.T) {
+	db := open(t)
+	lists := func(cs []Category) [][]int {
+		var out [][]int
+		for _, c := range cs {
+			var ids []int
+			for _, p := range c.CategoryList {
+				ids = append(ids, p.ID)
+			}
+			out = append(out, ids)
+		}
+		return out
+	}
+	want := [][]int{nil, {1, 3}, {2}, {2}}
+	var cs []Category
+	err := db.Preload("CategoryList").Order("id").Find(&cs).Error
+	check(t, "Preload: categories named like each parent_name", err, lists(cs), want)
+	m, err := CategoryMgr(db).Gets()
+	var rows []Category
+	for _, c := range m {
+		rows = append(rows, *c)
+	}
+	check(t, "manager: categories named like each parent_name", err, lists(rows), want)
+}

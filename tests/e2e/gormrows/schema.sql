@@ -1,0 +1,66 @@
+-- Rows whose keys differ on purpose, so that a relation joined on the wrong
+-- columns reads other rows: order 1 belongs to customer 2, employee 3's
+-- boss is 2, login 10 belongs to account 2.
+CREATE TABLE customer (
+  cust_no INT NOT NULL PRIMARY KEY,
+  name VARCHAR(20) NOT NULL,
+  region VARCHAR(20) NOT NULL,
+  KEY idx_region (region)
+);
+-- A belongs-to whose key names differ from the target's.
+CREATE TABLE orders (
+  id INT NOT NULL PRIMARY KEY,
+  buyer INT NOT NULL,
+  CONSTRAINT fk_orders_buyer FOREIGN KEY (buyer) REFERENCES customer (cust_no)
+);
+-- A composite primary key.
+CREATE TABLE order_item (
+  order_id INT NOT NULL,
+  sku VARCHAR(8) NOT NULL,
+  PRIMARY KEY (order_id, sku),
+  CONSTRAINT fk_item_order FOREIGN KEY (order_id) REFERENCES orders (id)
+);
+-- A table the base model stands for, referring and referred to.
+CREATE TABLE account (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  owner INT NOT NULL,
+  CONSTRAINT fk_account_owner FOREIGN KEY (owner) REFERENCES customer (cust_no)
+);
+CREATE TABLE login (
+  id INT NOT NULL PRIMARY KEY,
+  account_id BIGINT UNSIGNED NOT NULL,
+  CONSTRAINT fk_login_account FOREIGN KEY (account_id) REFERENCES account (id)
+);
+-- A self-reference, and a TIME column: a duration, not a time of day.
+CREATE TABLE employee (
+  id INT NOT NULL PRIMARY KEY,
+  boss_id INT NULL,
+  shift TIME(3) NULL,
+  CONSTRAINT fk_employee_boss FOREIGN KEY (boss_id) REFERENCES employee (id)
+);
+-- A list over a column that is not unique.
+CREATE TABLE shipment (
+  id INT NOT NULL PRIMARY KEY,
+  region VARCHAR(20) NOT NULL,
+  CONSTRAINT fk_shipment_region FOREIGN KEY (region) REFERENCES customer (region)
+);
+
+INSERT INTO customer VALUES (1, 'ann', 'north'), (2, 'bob', 'south'), (3, 'cy', 'south');
+INSERT INTO orders VALUES (1, 2), (2, 1);
+INSERT INTO order_item VALUES (2, 'a'), (1, 'b');
+INSERT INTO account (id, owner) VALUES (1, 2), (2, 1);
+INSERT INTO login VALUES (10, 2);
+INSERT INTO employee VALUES (1, NULL, '-12:30:00.500'), (2, 1, '838:59:59.000'), (3, 2, NULL);
+INSERT INTO shipment VALUES (1, 'south'), (2, 'north');
+-- A list from a table to itself.
+CREATE TABLE category (
+  id INT NOT NULL PRIMARY KEY,
+  name VARCHAR(20) NOT NULL,
+  parent_name VARCHAR(20) NULL,
+  KEY idx_name (name),
+  CONSTRAINT fk_category_parent FOREIGN KEY (parent_name) REFERENCES category (name)
+);
+INSERT INTO category VALUES (1, 'top', NULL), (2, 'mid', 'top'), (3, 'top', 'mid'), (4, 'low', 'mid');

@@ -1,0 +1,54 @@
+// The generated package against the real ORM and MySQL driver: a schema
+// whose keys differ on purpose (gormrows/schema.sql) is read by the real
+// binary, and a Go test (gormrows/rows_test.go) reads its rows through the
+// generated managers and through gorm's Preload, for every kind of
+// relation (a list from a table to itself included), and compares them
+// with the data.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "e2e/run.h"
+#include "gen/support.h"
+#include "support/files.h"
+#include "support/gotool.h"
+#include "support/process.h"
+
+namespace mg::e2e {
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(MG_SOURCE_DIR) / "tests" / "e2e" / "gormrows";
+
+TEST(GormRows, ManagersAndPreloadReadTheRowsOfEveryRelation) {
+  const std::string modules = testsupport::RealOrmModules();
+  if (modules.empty()) GTEST_SKIP() << "no released ORM modules in this checkout (MG_GOMOD_DIR is empty)";
+  ServerRun run("mg_gormrows", testsupport::ReadFile(kFixture / "schema.sql"), "is_foreign_key: true\n");
+  ASSERT_FALSE(HasFailure());
+  const fs::path dir = run.work / "model";
+  // Builds, vets and checks gorm's reading of every relation.
+  const auto [checked, checkOut] = gentest::GoCheck(dir.string());
+  ASSERT_EQ(0, checked) << checkOut;
+
+  fs::copy_file(kFixture / "rows_test.go", dir / "rows_test.go");
+  testsupport::WriteFile(dir / "go.mod",
+                         testsupport::RealOrmGoMod("generated",
+                                                   {testsupport::kRealGorm, testsupport::kRealDatatypes,
+                                                    testsupport::kRealMysqlDriver},
+                                                   modules));
+  const auto& env = run.mysql.env;
+  // The password reaches the Go test through its environment only.
+  ::setenv("MG_DSN",
+           (env.at("MG_MYSQL_USER") + ":" + env.at("MG_MYSQL_PASSWORD") + "@tcp(" + env.at("MG_MYSQL_HOST") + ":" +
+            env.at("MG_MYSQL_PORT") + ")/" + run.mysql.db + "?parseTime=true")
+               .c_str(),
+           1);
+  const auto [status, out] =
+      testsupport::Shell("cd '" + dir.string() + "' && " + gentest::GoEnv() + "go test -count=1 . 2>&1");
+  ::unsetenv("MG_DSN");
+  EXPECT_EQ(0, status) << out;
+}
+
+}  // namespace
+}  // namespace mg::e2e
