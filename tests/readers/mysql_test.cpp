@@ -302,7 +302,7 @@ TEST_F(MySQLReaderTest, ForeignKeyIntoAnotherDatabaseGivesNoRelation) {
   EXPECT_THAT(out.warnings, ElementsAre("table \"xref\": foreign key on column \"cust_id\" references table \"" +
                                         other.name() + ".customer\" of another database: no relation field made"));
   const std::string& model = out.files.at(db_->name() + ".go");
-  EXPECT_THAT(model, HasSubstr("`gorm:\"joinForeignKey:local_id;foreignKey:id\"`"));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:local_id;references:id\"`"));
   EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:cust_id")));
   const std::string& manager = out.files.at(db_->name() + ".gen.xref.go");
   EXPECT_THAT(manager, HasSubstr(".LocalID)"));
