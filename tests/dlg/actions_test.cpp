@@ -322,7 +322,7 @@ TEST_F(DialogActions, ForeignKeyOverSeveralColumnsIsNamedInThePanel) {
   ASSERT_NE(at, std::string::npos) << panel;
   EXPECT_LT(at, panel.find(kBegin)) << panel;
   EXPECT_THAT(panel, HasSubstr("ALL completed!!"));
-  EXPECT_THAT(ReadFile(out() + "/" + db + ".go"), Not(HasSubstr("joinForeignKey")));
+  EXPECT_THAT(ReadFile(out() + "/" + db + ".go"), Not(HasSubstr("foreignKey")));
   EXPECT_THAT(listed(), ElementsAre("M", "P"));
 }
 

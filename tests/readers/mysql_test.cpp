@@ -303,7 +303,7 @@ TEST_F(MySQLReaderTest, ForeignKeyIntoAnotherDatabaseGivesNoRelation) {
                                         other.name() + ".customer\" of another database: no relation field made"));
   const std::string& model = out.files.at(db_->name() + ".go");
   EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:local_id;references:id\"`"));
-  EXPECT_THAT(model, Not(HasSubstr("joinForeignKey:cust_id")));
+  EXPECT_THAT(model, Not(HasSubstr("foreignKey:cust_id")));
   const std::string& manager = out.files.at(db_->name() + ".gen.xref.go");
   EXPECT_THAT(manager, HasSubstr(".LocalID)"));
   EXPECT_THAT(manager, Not(HasSubstr(".CustID)")));

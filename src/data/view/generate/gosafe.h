@@ -125,7 +125,7 @@ bool OrmTagMakesIndex(std::string_view setting);
 bool OrmDefaultParses(std::string_view value, std::string_view goType);
 
 // Whether the ORM reads `name` as the one column of a foreignKey or
-// joinForeignKey setting: it splits those values into a column list at ","
+// references setting: it splits those values into a column list at ","
 // and trims white space off each column.
 bool OrmKeyNameCarried(std::string_view name);
 
