@@ -4,16 +4,13 @@
 // generated managers and through gorm's Preload, for every kind of
 // relation (a list from a table to itself included), and compares them
 // with the data.
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "e2e/run.h"
 #include "gen/support.h"
-#include "support/files.h"
 #include "support/gotool.h"
-#include "support/process.h"
 
 namespace mg::e2e {
 namespace {
@@ -31,22 +28,7 @@ TEST(GormRows, ManagersAndPreloadReadTheRowsOfEveryRelation) {
   const auto [checked, checkOut] = gentest::GoCheck(dir.string());
   ASSERT_EQ(0, checked) << checkOut;
 
-  fs::copy_file(kFixture / "rows_test.go", dir / "rows_test.go");
-  testsupport::WriteFile(dir / "go.mod",
-                         testsupport::RealOrmGoMod("generated",
-                                                   {testsupport::kRealGorm, testsupport::kRealDatatypes,
-                                                    testsupport::kRealMysqlDriver},
-                                                   modules));
-  const auto& env = run.mysql.env;
-  // The password reaches the Go test through its environment only.
-  ::setenv("MG_DSN",
-           (env.at("MG_MYSQL_USER") + ":" + env.at("MG_MYSQL_PASSWORD") + "@tcp(" + env.at("MG_MYSQL_HOST") + ":" +
-            env.at("MG_MYSQL_PORT") + ")/" + run.mysql.db + "?parseTime=true")
-               .c_str(),
-           1);
-  const auto [status, out] =
-      testsupport::Shell("cd '" + dir.string() + "' && " + gentest::GoEnv() + "go test -count=1 . 2>&1");
-  ::unsetenv("MG_DSN");
+  const auto [status, out] = GoTestOverServer(dir, kFixture, modules, run.mysql, run.mysql.db, "?parseTime=true");
   EXPECT_EQ(0, status) << out;
 }
 

@@ -14,7 +14,6 @@
 #include "e2e/run.h"
 #include "support/files.h"
 #include "support/gotool.h"
-#include "support/process.h"
 
 namespace mg::e2e {
 namespace {
@@ -70,18 +69,9 @@ TEST(Rows, ManagersReadTheRowsOfTheirTablesThroughTheRealOrm) {
   EXPECT_THAT(log, HasSubstr("table \"xref\": foreign key on column \"cust_id\" references table \"" + other.db +
                              ".customer\" of another database: no relation field made\n"));
 
-  const fs::path pkg = work / "model";
-  fs::copy_file(fs::path(MG_SOURCE_DIR) / "tests/e2e/rows/rows_test.go", pkg / "rows_test.go");
-  testsupport::WriteFile(pkg / "go.mod", testsupport::RealOrmGoMod("example.com/rows",
-                                                                   {testsupport::kRealGorm, testsupport::kRealDatatypes,
-                                                                    testsupport::kRealMysqlDriver},
-                                                                   modules));
-  // One build cache for every run of this build tree: the ORM is compiled once.
-  const std::string dsn = env.at("MG_MYSQL_USER") + ":" + env.at("MG_MYSQL_PASSWORD") + "@tcp(" +
-                          env.at("MG_MYSQL_HOST") + ":" + env.at("MG_MYSQL_PORT") + ")/" + other.db;
-  const auto [status, out] = testsupport::Shell(testsupport::GoShell(pkg.string()) + "GOCACHE='" + MG_BINARY_DIR +
-                                                "/tests/e2e/gocache-orm' MG_ROWS_DSN='" + dsn +
-                                                "' go test -count=1 . 2>&1");
+  // Connected with the other database as the default one.
+  const auto [status, out] = GoTestOverServer(work / "model", fs::path(MG_SOURCE_DIR) / "tests/e2e/rows", modules,
+                                              read, other.db);
   EXPECT_EQ(0, status) << out;
 }
 

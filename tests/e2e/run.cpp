@@ -85,4 +85,25 @@ ServerRun::ServerRun(const std::string& db, const std::string& schema, const std
                                     db + "\"\n  type: 0\n" + config);
 }
 
+std::pair<int, std::string> GoTestOverServer(const fs::path& dir, const fs::path& fixture, const std::string& modules,
+                                             const testsupport::ServerDatabase& server, const std::string& db,
+                                             const std::string& params) {
+  for (const auto& entry : fs::directory_iterator(fixture)) {
+    if (entry.path().extension() == ".go") fs::copy_file(entry.path(), dir / entry.path().filename());
+  }
+  testsupport::WriteFile(dir / "go.mod", testsupport::RealOrmGoMod("example.com/generated",
+                                                                   {testsupport::kRealGorm, testsupport::kRealDatatypes,
+                                                                    testsupport::kRealMysqlDriver},
+                                                                   modules));
+  const auto& env = server.env;
+  ::setenv("MG_DSN",
+           (env.at("MG_MYSQL_USER") + ":" + env.at("MG_MYSQL_PASSWORD") + "@tcp(" + env.at("MG_MYSQL_HOST") + ":" +
+            env.at("MG_MYSQL_PORT") + ")/" + db + params)
+               .c_str(),
+           1);
+  auto result = testsupport::Shell("cd '" + dir.string() + "' && " + gentest::GoEnv() + "go test -count=1 . 2>&1");
+  ::unsetenv("MG_DSN");
+  return result;
+}
+
 }  // namespace mg::e2e

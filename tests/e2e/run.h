@@ -3,6 +3,7 @@
 // verdict on the package that a run writes.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.h"
@@ -38,5 +39,16 @@ struct ServerRun {
 
   ServerRun(const std::string& db, const std::string& schema, const std::string& config = "");
 };
+
+// Runs `go test` on the package in `dir` and the Go test files of `fixture`
+// copied into it, built against the released ORM modules in `modules`
+// (testsupport::RealOrmModules()), with the test server's connection string
+// for database `db` in the environment variable MG_DSN only, never on a
+// command line: the password shows in no process list or output. `params`
+// is appended to the connection string ("?parseTime=true"). Returns the exit
+// status and the go tool's output.
+std::pair<int, std::string> GoTestOverServer(const std::filesystem::path& dir, const std::filesystem::path& fixture,
+                                             const std::string& modules, const testsupport::ServerDatabase& server,
+                                             const std::string& db, const std::string& params = "");
 
 }  // namespace mg::e2e

@@ -16,7 +16,7 @@ import (
 )
 
 func open(t *testing.T) *gorm.DB {
-	db, err := gorm.Open(mysql.Open(os.Getenv("MG_ROWS_DSN")), &gorm.Config{Logger: logger.Discard})
+	db, err := gorm.Open(mysql.Open(os.Getenv("MG_DSN")), &gorm.Config{Logger: logger.Discard})
 	if err != nil {
 		t.Fatal(err)
 	}
