@@ -8,6 +8,7 @@
 #include "data/view/generate/fill.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/generate/printatom.h"
+#include "shared/tools/tools.h"
 
 namespace mg::genstruct {
 namespace {
@@ -69,16 +70,7 @@ void ForEachFirstName(const std::vector<GenElement>& em, Fn fn) {
 
 // The embedded base model's type, "gorm.Model" in any letter case (the text
 // is ASCII, so ASCII folding is the whole of case folding here).
-bool IsBaseModelType(std::string_view type) {
-  constexpr std::string_view kBase = "gorm.model";
-  if (type.size() != kBase.size()) return false;
-  for (size_t i = 0; i < type.size(); ++i) {
-    char c = type[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kBase[i]) return false;
-  }
-  return true;
-}
+bool IsBaseModelType(const std::string& type) { return tools::LowerASCII(type) == "gorm.model"; }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "data/view/model/typename.h"
 #include "shared/errors/fatal.h"
 #include "shared/namecase/namecase.h"
+#include "shared/tools/tools.h"
 
 namespace mg::model {
 namespace {
@@ -442,7 +443,7 @@ const Model_::TableIndex& Model_::tableIndex() const {
       const std::string& name = info.TabList[i].Name;
       idx->exact.emplace(name, i);  // keeps the first
       if (IsASCII(name)) {
-        idx->ascii.emplace(LowerASCII(name), i);
+        idx->ascii.emplace(tools::LowerASCII(name), i);
       } else {
         idx->other.push_back(i);
       }
@@ -462,7 +463,7 @@ size_t Model_::findTable(const std::string& tableName) const {
   // Kelvin sign onto k), so those are checked by folding, in order.
   size_t found = info.TabList.size();
   if (IsASCII(tableName)) {
-    if (auto it = idx.ascii.find(LowerASCII(tableName)); it != idx.ascii.end()) found = it->second;
+    if (auto it = idx.ascii.find(tools::LowerASCII(tableName)); it != idx.ascii.end()) found = it->second;
     for (size_t i : idx.other) {
       if (i >= found) break;
       if (EqualFold(info.TabList[i].Name, tableName)) {
