@@ -127,10 +127,16 @@ void SettleFileNames(std::vector<GenOutInfo>& out, bool userModelName) {
   for (size_t i = 0; i < out.size(); ++i) out[i].FileName = std::move(names[i]);
 }
 
-// The warning for an ORM tag setting of `table`.`column` left out.
-std::string LeftOutWarning(const std::string& table, const std::string& column, const std::string& setting) {
-  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting +
-         "\" left out, as not every gorm v2 release reads it as written";
+// Why an ORM tag setting is left out.
+constexpr std::string_view kNotReadAsWritten = "as not every gorm v2 release reads it as written";
+constexpr std::string_view kReadAsIndex = "as gorm's index reader would read an index the table does not have";
+
+// The warning for an ORM tag setting of `table`.`column` left out, `reason`
+// one of the texts above.
+std::string LeftOutWarning(const std::string& table, const std::string& column, const std::string& setting,
+                           std::string_view reason) {
+  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting + "\" left out, " +
+         std::string(reason);
 }
 
 }  // namespace
@@ -335,9 +341,15 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
 
 bool Model_::keepSetting(const std::string& table, const std::string& column, const std::string& setting,
                          bool carried, bool usersOwn) {
-  if (carried && generate::OrmTagCarries(setting) && (usersOwn || !generate::OrmTagMakesIndex(setting))) return true;
-  warnings_.push_back(LeftOutWarning(table, column, setting));
-  return false;
+  if (!carried || !generate::OrmTagCarries(setting)) {
+    warnings_.push_back(LeftOutWarning(table, column, setting, kNotReadAsWritten));
+    return false;
+  }
+  if (!usersOwn && generate::OrmTagMakesIndex(setting)) {
+    warnings_.push_back(LeftOutWarning(table, column, setting, kReadAsIndex));
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col) {

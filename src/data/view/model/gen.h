@@ -102,14 +102,15 @@ class Model_ {
   std::vector<genstruct::GenElement> genTableElement(const TabInfo& tab, const TableNames& names);
   // The ORM tag settings of one column of `table`: its keys, then (unless
   // simple) column, type and not null, then its comment tag. A setting that
-  // not every gorm v2 release reads back as written is left out with a
-  // warning; a column name that no tag can carry is a fatal stop.
+  // not every gorm v2 release reads back as written, or that gorm's index
+  // reader would take for an index, is left out with a warning; a column
+  // name that no tag can carry is a fatal stop.
   std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col);
   // Whether a setting of `table`.`column` goes into its tag: `carried` (what
   // the caller knows of the ORM's reading of its value), no trailing "\"
   // and, unless it is `usersOwn` (the user's comment tag), no piece that the
   // ORM's index reader takes for an index; otherwise it is left out and a
-  // warning says so.
+  // warning says which of the two it is.
   bool keepSetting(const std::string& table, const std::string& column, const std::string& setting, bool carried,
                    bool usersOwn);
   // The relation fields of one column's foreign keys, named by `relations`;
