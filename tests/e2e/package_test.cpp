@@ -1,8 +1,9 @@
 // The generated package from inputs a new user meets: an SQLite file on
 // which ANALYZE ran, an output folder whose name is no Go identifier, and
-// comments that hold terminal and bidirectional controls. Each over real runs
-// of the binary against real SQLite files and the test MariaDB server, and
-// each package through the real go tool (go build, go vet, go list).
+// names, tag values, comments and CREATE text that hold terminal and
+// bidirectional controls or lone carriage returns. Each over real runs of the
+// binary against real SQLite files and the test MariaDB server, and each
+// package through the real go tool (go build, go vet, go list).
 #include <re2/re2.h>
 #include <unistd.h>
 
@@ -10,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "e2e/run.h"
 #include "shared/tools/utf8.h"
 #include "support/files.h"
+#include "support/gotool.h"
+#include "support/process.h"
+#include "support/sqlite.h"
 
 namespace mg::e2e {
 namespace {
@@ -80,13 +86,15 @@ TEST(Package, OutputFolderNamesThatAreNoGoIdentifier) {
 }
 
 // Where the text first holds a character that drives a terminal (a C0
-// control but tab, line feed and carriage return; DEL; a C1 control) or
-// reorders an editor's view (a bidirectional control); "" when it holds none.
+// control but tab and line feed, a carriage return not followed by a line
+// feed, DEL, a C1 control) or reorders an editor's view (a bidirectional
+// control); "" when it holds none.
 std::string FirstRawControl(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const utf8::Rune r = utf8::Decode(text, i);
     const char32_t c = r.cp;
-    const bool control = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F);
+    const bool lineEnd = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    const bool control = (c < 0x20 && c != '\t' && c != '\n' && !lineEnd) || (c >= 0x7F && c <= 0x9F);
     const bool bidi = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
                       c == 0x200F || c == 0x061C;
     if (r.valid && (control || bidi)) return "U+" + std::to_string(static_cast<unsigned>(c)) + " at byte " +
@@ -101,9 +109,9 @@ std::string FirstRawControl(const std::string& text) {
 const std::string kHostile = "\x1b]0;pwned\x07 \x1b[2J del\x7f c1\xc2\x9b" "31m evil\u202etxt.exe \u2066x\u2069 \u200f";
 const std::string kShown = "\\x1b]0;pwned\\x07 \\x1b[2J del\\x7f c1\\xc2\\x9b31m evil\\u202etxt.exe \\u2066x\\u2069 \\u200f";
 
-// No generated file holds a raw control; they show the hostile text
-// visibly and keep an ordinary Chinese comment as it is.
-void ExpectCommentsShown(const fs::path& dir, const std::string& chinese) {
+// The Go files of `dir` as the tool wrote them: none holds a raw control or
+// a carriage return that ends no line. Returns their text, joined.
+std::string ExpectNoRawControl(const fs::path& dir) {
   std::string all;
   for (const std::string& f : ListFiles(dir)) {
     if (!f.ends_with(".go")) continue;
@@ -111,6 +119,13 @@ void ExpectCommentsShown(const fs::path& dir, const std::string& chinese) {
     EXPECT_EQ("", FirstRawControl(text)) << f << "\n" << text;
     all += text;
   }
+  return all;
+}
+
+// No generated file holds a raw control; they show the hostile text
+// visibly and keep an ordinary Chinese comment as it is.
+void ExpectCommentsShown(const fs::path& dir, const std::string& chinese) {
+  const std::string all = ExpectNoRawControl(dir);
   EXPECT_NE(std::string::npos, all.find(kShown)) << all;
   EXPECT_NE(std::string::npos, all.find(chinese)) << all;
 }
@@ -142,6 +157,95 @@ TEST(Package, MySQLCommentsShowControlsVisibly) {
   EXPECT_NE(std::string::npos, ReadFile(dir / (run.mysql.db + ".go")).find("姓名"));
   ExpectWholePackage(dir, {"\\Q" + run.mysql.db + ".gen.owner.go\\E", "\\Q" + run.mysql.db + ".gen.pet.go\\E",
                            "\\Q" + run.mysql.db + ".go\\E", "gen\\.base\\.go"});
+}
+
+// What Go itself reads back from the package in `dir` (tests/e2e/readback):
+// "literals" (strconv.Unquote of every string literal), "gorm" and "json"
+// (reflect's lookup of those keys in every struct tag).
+nlohmann::json ReadBack(const fs::path& dir, const fs::path& work) {
+  const auto [status, out] = testsupport::Shell(testsupport::GoShell(work.string()) + "go run '" MG_SOURCE_DIR
+                                                "/tests/e2e/readback/main.go' '" + dir.string() + "'");
+  EXPECT_EQ(0, status) << out;
+  return status == 0 ? nlohmann::json::parse(out) : nlohmann::json::object();
+}
+
+// Whether one of `values` holds `part`.
+bool AnyHolds(const nlohmann::json& values, const std::string& part) {
+  for (const auto& v : values) {
+    if (v.get<std::string>().find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Table and column names, an index name and a "[@gorm ...]" comment tag that
+// hold C1 and bidirectional controls, and comments holding controls and a
+// lone CR, read from the test server by a run without the formatters. The
+// string literals and tag values show the controls as strconv.Quote writes
+// them, the comments as the console does, and Go reads the literals and tags
+// back as the very names and values.
+TEST(Package, MySQLNamesWithControlsBecomeEscapesGoReadsBack) {
+  const std::string owner = "d\x7f" "e\xc2\x9b" "31m";          // DEL, CSI
+  const std::string column = "c\xc2\x85ol\u202e";                // NEL, right-to-left override
+  const std::string index = "ix\u200f";                          // right-to-left mark
+  const std::string pet = "pet\u2067";                           // right-to-left isolate
+  const std::string ownerId = "own\xc2\x9f" "er";                // APC
+  const std::string tagValue = "default:a\xc2\x9b" "b\u2066c\u2069";
+  const ServerRun run("controls_" + std::to_string(getpid()),
+                      "CREATE TABLE `" + owner + "` (id int PRIMARY KEY, `" + column +
+                          "` varchar(20) COMMENT '[@gorm " + tagValue + "] tagged\\rEVIL', KEY `" + index + "` (`" +
+                          column + "`)) DEFAULT CHARSET=utf8mb4 COMMENT='owners\\r\\nsecond \x1b[2J line';\n"
+                          "CREATE TABLE `" + pet + "` (id int PRIMARY KEY, `" + ownerId + "` int,\n"
+                          "  FOREIGN KEY (`" + ownerId + "`) REFERENCES `" + owner +
+                          "` (id)) DEFAULT CHARSET=utf8mb4;\n",
+                      "is_out_sql: true\nis_foreign_key: true\nis_web_tag: true\nis_table_name: true\n",
+                      false);
+  EXPECT_EQ(std::vector<std::string>{}, run.elsewhere);
+  const fs::path dir = run.work / "model";
+  const std::string all = ExpectNoRawControl(dir);
+  for (const char* shown : {
+           "\"d\\x7fe\\u009b31m\"",                 // TableName, db.Table, relation loads
+           "\"c\\u0085ol\\u202e\"",                 // the column-name variable, With...
+           "\"`c\\u0085ol\\u202e` = ?\"",            // a condition
+           "\"pet\\u2067\"",
+           "default:a\\u009bb\\u2066c\\u2069\"",    // the comment tag's value in the tag
+           "index:ix\\u200f;column:c\\u0085ol\\u202e;",
+           " tagged\\rEVIL",                        // a lone CR in a comment
+           " owners\r\n// second \\x1b[2J line",    // CR LF: one line break
+       }) {
+    EXPECT_NE(std::string::npos, all.find(shown)) << shown << "\n" << all;
+  }
+  ExpectWholePackage(dir, {"\\Q" + run.mysql.db + ".gen.d_e_31m.go\\E", "\\Q" + run.mysql.db + ".gen.pet_.go\\E",
+                           "\\Q" + run.mysql.db + ".go\\E", "gen\\.base\\.go"});
+
+  const nlohmann::json back = ReadBack(dir, run.work);
+  for (const std::string& literal : {owner, column, pet, ownerId, "`" + column + "` = ?", "`" + ownerId + "` = ?"}) {
+    EXPECT_THAT(back["literals"], testing::Contains(literal)) << literal;
+  }
+  for (const std::string& setting :
+       {"index:" + index + ";column:" + column + ";type:varchar(20);" + tagValue, "column:" + ownerId + ";"}) {
+    EXPECT_TRUE(AnyHolds(back["gorm"], setting)) << setting << "\n" << back.dump();
+  }
+}
+
+// CREATE text of an SQLite file that holds lone CRs, and a column name with
+// one, in a run without the formatters (gofmt would drop the CRs of a
+// comment): each lone CR is shown as \r; CR LF line ends stay line ends.
+TEST(Package, SQLiteLoneCarriageReturnsAreShown) {
+  TempDir tmp("mg-package");
+  const fs::path work = Work(tmp, "work");
+  testsupport::MakeSqlite((work / "shop.db").string(),
+                          "CREATE TABLE note (\r\n  id integer PRIMARY KEY, -- safe\rEVIL\r\n  \"a\rb\" text\r\n);");
+  EXPECT_EQ(std::vector<std::string>{"shop.db"},
+            RunModelgen(work, "db_info:\n  host: ./shop.db\n  type: 1\nis_out_sql: true\n", "./model", {}, nullptr, false));
+  const std::string all = ExpectNoRawControl(work / "model");
+  EXPECT_NE(std::string::npos,
+            all.find("CREATE TABLE note (\r\n  id integer PRIMARY KEY, -- safe\\rEVIL\r\n  \"a\\rb\" text\r\n)\t"))
+      << all;
+  EXPECT_NE(std::string::npos, all.find(" a\\rb获取")) << all;  // the column's name in a doc comment
+  ExpectWholePackage(work / "model", {"gen\\.base\\.go", "shop\\.gen\\.note\\.go", "shop\\.go"});
+  const nlohmann::json back = ReadBack(work / "model", work);
+  EXPECT_THAT(back["literals"], testing::Contains("a\rb"));
+  EXPECT_TRUE(AnyHolds(back["gorm"], "column:a\rb;type:text")) << back.dump();
 }
 
 }  // namespace

@@ -18,16 +18,23 @@ using testsupport::ListFiles;
 using testsupport::ProcResult;
 
 std::vector<std::string> RunModelgen(const fs::path& work, const std::string& config, const std::string& outDir,
-                                     const std::vector<std::string>& args, std::string* output) {
+                                     const std::vector<std::string>& args, std::string* output, bool formatters) {
   fs::copy_file(MG_MODELGEN_BIN, work / "modelgen");
   std::vector<std::string> argv = {(work / "modelgen").string()};
   argv.insert(argv.end(), args.begin(), args.end());
   testsupport::WriteFile(work / "config.yml", config + "out_dir: \"" + outDir + "\"\nis_out_func: true\n");
   const fs::path goCache = work.parent_path() / (work.filename().string() + "-gocache");
+  std::string path = std::getenv("PATH");
+  if (!formatters) {
+    // An empty folder as the whole PATH: no formatter to be found.
+    const fs::path noBin = work.parent_path() / (work.filename().string() + "-nobin");
+    fs::create_directories(noBin);
+    path = noBin.string();
+  }
   const ProcResult r = testsupport::Run(
       {.argv = argv,
        .env = std::map<std::string, std::string>{{"TERM", "dumb"}, {"LANG", "en_US.UTF-8"},
-                                                 {"PATH", std::getenv("PATH")}, {"HOME", goCache.string()},
+                                                 {"PATH", path}, {"HOME", goCache.string()},
                                                  {"GOFLAGS", "-mod=mod"}, {"GOPROXY", "off"},
                                                  {"GOCACHE", goCache.string()}},
        .cwd = work,
@@ -67,7 +74,8 @@ void MakeSQLite(const fs::path& file, const std::string& sql) {
   ASSERT_EQ(0, r.status) << r.err;
 }
 
-ServerRun::ServerRun(const std::string& db, const std::string& schema, const std::string& config) {
+ServerRun::ServerRun(const std::string& db, const std::string& schema, const std::string& config,
+                     bool formatters) {
   mysql.env = testsupport::ServerSettings();
   if (mysql.env.empty()) {
     ADD_FAILURE() << "MG_MARIADB_DIR is not set";
@@ -82,7 +90,8 @@ ServerRun::ServerRun(const std::string& db, const std::string& schema, const std
   elsewhere = RunModelgen(work, "db_info:\n  host: " + mysql.env.at("MG_MYSQL_HOST") + "\n  port: " +
                                     mysql.env.at("MG_MYSQL_PORT") + "\n  username: " + mysql.env.at("MG_MYSQL_USER") +
                                     "\n  password: \"" + mysql.env.at("MG_MYSQL_PASSWORD") + "\"\n  database: \"" +
-                                    db + "\"\n  type: 0\n" + config);
+                                    db + "\"\n  type: 0\n" + config,
+                          "./model", {}, nullptr, formatters);
 }
 
 std::pair<int, std::string> GoTestOverServer(const fs::path& dir, const fs::path& fixture, const std::string& modules,

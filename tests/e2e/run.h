@@ -13,12 +13,14 @@ namespace mg::e2e {
 
 // Runs a copy of the binary in `work` with `config` as its config.yml, to
 // which the output folder `outDir` and is_out_func are added, and with the
-// command-line arguments `args`; the run must succeed. Returns what the run
-// left in `work`, outside the output folder, besides the binary and its
-// configuration; its standard output and error go to `output` when given.
+// command-line arguments `args`; the run must succeed. Without `formatters`
+// its PATH holds neither goimports nor gofmt, so the files stay as the tool
+// wrote them. Returns what the run left in `work`, outside the output
+// folder, besides the binary and its configuration; its standard output and
+// error go to `output` when given.
 std::vector<std::string> RunModelgen(const std::filesystem::path& work, const std::string& config,
                                      const std::string& outDir = "./model", const std::vector<std::string>& args = {},
-                                     std::string* output = nullptr);
+                                     std::string* output = nullptr, bool formatters = true);
 
 // The files of the output folder match `want` one to one (each a regular
 // expression, in sorted order of the names), and the go tool takes them all
@@ -30,14 +32,16 @@ void MakeSQLite(const std::filesystem::path& file, const std::string& sql);
 
 // A MySQL database holding `schema` on the test server, read by a run in a
 // fresh folder (`work`, output folder ./model) with `config` added to the
-// connection settings. A server or schema that fails fails the test.
+// connection settings, the formatters on PATH or not (RunModelgen). A server
+// or schema that fails fails the test.
 struct ServerRun {
   testsupport::TempDir tmp{"mg-e2e"};
   std::filesystem::path work = std::filesystem::path(tmp.path()) / "work";
   testsupport::ServerDatabase mysql;
   std::vector<std::string> elsewhere;  // what RunModelgen returned
 
-  ServerRun(const std::string& db, const std::string& schema, const std::string& config = "");
+  ServerRun(const std::string& db, const std::string& schema, const std::string& config = "",
+            bool formatters = true);
 };
 
 // Runs `go test` on the package in `dir` and the Go test files of `fixture`

@@ -847,7 +847,7 @@ TEST_F(Builder, CommentsAndBaseModel) {
   ASSERT_EQ(2u, st.Em.size());
   EXPECT_EQ("\tgorm.Model\t\t", st.Em[0].Generate());
   EXPECT_TRUE(st.Em[0].Tags.empty());
-  EXPECT_EQ("first,second\r,third", st.Em[1].Notes);
+  EXPECT_EQ("first,second,third", st.Em[1].Notes);  // CR LF is one line break
 
   model::Model_ two(Schema({Tab("user", "line a\nline b", {})}));
   EXPECT_EQ("// User line a\r\n// line b", two.GetPackage().Structs.at(0).Notes);

@@ -34,9 +34,12 @@ TEST_F(Emitter, FieldLines) {
   e.AddTag("gorm", "primaryKey");
   e.AddTag("gorm", "column:id");
   EXPECT_EQ("ID\tint\t`gorm:\"primaryKey;column:id\" json:\"-\"`\t", e.Generate());  // keys sorted
-  e.SetNotes("line one\nline two\r");
-  EXPECT_EQ("line one,line two\r", e.Notes);
-  EXPECT_EQ("ID\tint\t`gorm:\"primaryKey;column:id\" json:\"-\"`\t// line one,line two\r\t", e.Generate());
+  // A line feed or a CR LF pair is one line break, a "," on the field's
+  // line; a CR on its own is written visibly.
+  e.SetNotes("line one\nline two\r\nthree\rEVIL\r");
+  EXPECT_EQ("line one,line two,three\rEVIL\r", e.Notes);
+  EXPECT_EQ("ID\tint\t`gorm:\"primaryKey;column:id\" json:\"-\"`\t// line one,line two,three\\rEVIL\\r\t",
+            e.Generate());
 
   GenElement base = Field("", "", "gorm.Model");
   EXPECT_EQ("\tgorm.Model\t\t", base.Generate());
@@ -70,7 +73,8 @@ TEST_F(Emitter, RecordComments) {
       {"users", "// User users"},
       {"", "// User [...]"},
       {"a\nb", "// User a\r\n// b"},
-      {"a\r\nb\n", "// User a\r\r\n// b\r\n// "},
+      {"a\r\nb\n", "// User a\r\n// b\r\n// "},  // CR LF: one line break
+      {"safe\rEVIL\r\r\n", "// User safe\\rEVIL\\r\r\n// "},
   };
   for (const auto& c : cases) {
     GenStruct st;

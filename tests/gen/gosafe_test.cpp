@@ -9,10 +9,13 @@
 #include "data/view/generate/gosafe.h"
 #include "data/view/generate/gostrconv.h"
 #include "gen/support.h"
+#include "shared/tools/utf8.h"
+#include "support/files.h"
 #include "support/gotool.h"
 #include "support/process.h"
 
 using namespace mg::generate;
+namespace testsupport = mg::testsupport;
 
 namespace {
 
@@ -119,8 +122,42 @@ TEST(GoSafe, InterpretedLiterals) {
       {"\xEF\xBB\xBF" "bom", "\"\\ufeffbom\""},
       {"bad\xff", "\"bad\\xff\""},
       {"中文`$x$", "\"中文`$x$\""},  // backquote and dollar need nothing here
+      // C1 controls and the bidirectional controls as strconv.Quote writes
+      // them: "\u" and four hex digits, which Go reads back as the character
+      // ("\x9b" would be one raw byte, another value).
+      {"d\x7f" "e\xc2\x9b" "31m", "\"d\\x7fe\\u009b31m\""},
+      {"\xc2\x80\xc2\x85\xc2\x9f", "\"\\u0080\\u0085\\u009f\""},
+      {"admin\u202e\u2066txt.exe\u2069", "\"admin\\u202e\\u2066txt.exe\\u2069\""},
+      {"\u200e\u200f\u061c\u202a\u202d", "\"\\u200e\\u200f\\u061c\\u202a\\u202d\""},
+      // Their neighbours stay: no-break space, the zero-width joiner in an
+      // emoji, the narrow no-break space, the invisible plus.
+      {"\xc2\xa0\U0001F469\u200D\U0001F4BB\u202F\u2064", "\"\xc2\xa0\U0001F469\u200D\U0001F4BB\u202F\u2064\""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.want, GoQuote(c.in)) << c.in;
+}
+
+// Every C1 control and every bidirectional control, alone and between
+// letters, comes out of GoQuote as the real Go's strconv.Quote writes it.
+TEST(GoSafe, ControlsAreQuotedAsStrconvQuoteDoes) {
+  std::vector<char32_t> controls = {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C,
+                                    0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069};
+  for (char32_t cp = 0x80; cp <= 0x9F; ++cp) controls.push_back(cp);
+  std::string runes, want;
+  for (char32_t cp : controls) {
+    runes += std::to_string(cp) + ",";
+    std::string ch;
+    mg::utf8::Append(ch, cp);
+    want += GoQuote(ch) + "\n" + GoQuote("a" + ch + "b") + "\n";
+  }
+  testsupport::TempDir tmp("mg-quote");
+  testsupport::WriteFile(tmp / "quote.go",
+                         "package main\n\nimport (\n\t\"fmt\"\n\t\"strconv\"\n)\n\nfunc main() {\n"
+                         "\tfor _, r := range []rune{" + runes + "} {\n"
+                         "\t\tfmt.Println(strconv.Quote(string(r)))\n"
+                         "\t\tfmt.Println(strconv.Quote(\"a\" + string(r) + \"b\"))\n\t}\n}\n");
+  const auto [status, out] = testsupport::Shell(testsupport::GoShell(tmp.path()) + "go run quote.go");
+  ASSERT_EQ(0, status) << out;
+  EXPECT_EQ(out, want);
 }
 
 TEST(GoSafe, TagLiterals) {
@@ -131,6 +168,9 @@ TEST(GoSafe, TagLiterals) {
   EXPECT_EQ("\"gorm:\\\"column:a\\nb\\\"\"", GoTagLiteral("gorm:\"column:a\nb\""));
   EXPECT_EQ("\"gorm:\\\"column:a\\rb\\\"\"", GoTagLiteral("gorm:\"column:a\rb\""));
   EXPECT_EQ("\"x\\xff\"", GoTagLiteral("x\xff"));
+  // A raw literal would hold a C1 or bidirectional control raw.
+  EXPECT_EQ("\"gorm:\\\"column:a\\u009bb\\\"\"", GoTagLiteral("gorm:\"column:a\xc2\x9b" "b\""));
+  EXPECT_EQ("\"gorm:\\\"column:a\\u202eb\\\"\"", GoTagLiteral("gorm:\"column:a\u202e" "b\""));
   EXPECT_TRUE(RawStringSafe("tab\tand 中文"));
   EXPECT_FALSE(RawStringSafe(std::string("nul\0", 4)));
   EXPECT_FALSE(RawStringSafe("\xEF\xBB\xBF"));
@@ -140,6 +180,10 @@ TEST(GoSafe, Comments) {
   const Case line[] = {
       {"login name", "login name"},
       {"a\r\nb", "a\r\nb"},                       // line breaks are the caller's business
+      // A CR that ends no line would hide what stands before it.
+      {"safe\rEVIL", "safe\\rEVIL"},
+      {"a\r\r\nb\r", "a\\r\r\nb\\r"},
+      {"\n\r\n\r", "\n\r\n\\r"},
       {"用户名\t(登录)", "用户名\t(登录)"},          // tabs and every script stay
       // What a terminal acts on is written as the console writes it: C0
       // controls, DEL, and C1 controls byte by byte.
@@ -162,6 +206,7 @@ TEST(GoSafe, Comments) {
       {"COMMENT '*/ x'", "COMMENT '* / x'"},
       {"**/*/", "** /* /"},
       {"\x1b[8m\u202e*/", "\\x1b[8m\\u202e* /"},
+      {"CREATE TABLE t (\r\n  a int -- safe\rEVIL\r\n)", "CREATE TABLE t (\r\n  a int -- safe\\rEVIL\r\n)"},
   };
   for (const Case& c : block) {
     const std::string got = GoBlockCommentText(c.in);

@@ -61,7 +61,7 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "type\tXümlaut\tstruct {",
       // A backquote in a value: the whole tag as an interpreted literal.
       "\nA_b\tint\t\"gorm:\\\"primaryKey;column:a b;type:int(11);not null;comment:'a`b'\\\" json:\\\"a b\\\"\"\t"
-      "// x */ y\r,z\\x00\t",
+      "// x */ y,z\\x00\t",
       // Quotes and backslashes inside a value: escaped inside the tag value.
       "\nX1st\tstring\t`gorm:\"column:1st;type:varchar(9);comment:\\\"q\\\\\\\"\" json:\"1st\"`\t"
       "// \xEF\xBF\xBD\xEF\xBF\xBD\t",

@@ -377,14 +377,16 @@ TEST_F(MySQLReaderTest, NoTagSettingMakesAnIndexTheTableLacks) {
        }) {
     EXPECT_THAT(model, HasSubstr(tag));
   }
-  const auto left = [](const std::string& column, const std::string& setting) {
-    return "table \"tagged\" column \"" + column + "\": tag setting \"" + setting +
-           "\" left out, as not every gorm v2 release reads it as written";
+  const auto left = [](const std::string& column, const std::string& setting, const std::string& reason) {
+    return "table \"tagged\" column \"" + column + "\": tag setting \"" + setting + "\" left out, as " + reason;
   };
-  EXPECT_THAT(out.warnings, ElementsAre(left("a", "default:y\\;index:evil_b"), left("b", "default:ok\\;INDEX"),
-                                        left("c", "default:z\\; \xC4\xB1ndex :q"),
-                                        left("f", "type:enum('p\\;uniqueIndex:evil_c','q')"),
-                                        left("body", "index:ft\\,class:FULLTEXT")));
+  const std::string index = "gorm's index reader would read an index the table does not have";
+  const std::string release = "not every gorm v2 release reads it as written";
+  EXPECT_THAT(out.warnings,
+              ElementsAre(left("a", "default:y\\;index:evil_b", index), left("b", "default:ok\\;INDEX", index),
+                          left("c", "default:z\\; \xC4\xB1ndex :q", index),
+                          left("f", "type:enum('p\\;uniqueIndex:evil_c','q')", index),
+                          left("body", "index:ft\\,class:FULLTEXT", release)));
 }
 
 TEST_F(MySQLReaderTest, ViewsAreListedWithoutCreateText) {

@@ -70,6 +70,11 @@ bool IsKeywords(const std::string& t) {
   return false;
 }
 
+std::string LowerASCII(std::string s) {
+  for (char& c : s) c = LowerASCII(c);
+  return s;
+}
+
 std::string AsString(bool v) { return v ? "true" : "false"; }
 
 std::string AsString(double v) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small shared utilities: the Go keyword test, value-to-text, the CR LF file
+// Small shared utilities: the Go keyword test, ASCII lower case, value-to-text, the CR LF file
 // writer, the writer that replaces a set of files whole or not at all, path
 // tests, the executable's and the working directory, and the
 // system language from the environment.
@@ -24,6 +24,10 @@ void Init();
 
 // t equals one of the 25 Go keywords (case-sensitive, whole text).
 bool IsKeywords(const std::string& t);
+
+// The ASCII capitals made small; every other byte (of UTF-8 too) as it is.
+inline char LowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string LowerASCII(std::string s);
 
 // Value to text.
 std::string AsString(bool v);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "data/view/generate/gosafe.h"
+#include "shared/tools/tools.h"
 #include "shared/tools/utf8.h"
 
 namespace mg::generate {
@@ -56,10 +57,7 @@ constexpr std::array<std::string_view, 22> kWindowsDevices = {
     "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
 
 bool WindowsDevice(std::string_view name) {
-  std::string stem(name.substr(0, name.find('.')));
-  for (char& c : stem) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string stem = tools::LowerASCII(std::string(name.substr(0, name.find('.'))));
   return std::find(kWindowsDevices.begin(), kWindowsDevices.end(), stem) != kWindowsDevices.end();
 }
 
@@ -131,10 +129,7 @@ std::string FileNameFold(std::string_view fileName) {
     std::string min, max;
     if (re.ok() && re.PossibleMatchRange(&min, &max, static_cast<int>(key.size()))) key = std::move(min);
   }
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return tools::LowerASCII(std::move(key));
 }
 
 std::vector<std::string> OutputFileNames(std::vector<std::string> names, size_t kept) {

@@ -24,8 +24,9 @@ char32_t Decode(std::string_view s, size_t i, size_t& len) {
   return r.valid ? r.cp : kInvalid;
 }
 
-// "\u" and four lower-case hex digits: how a comment shows a character of the
-// Basic Multilingual Plane that it must not hold raw.
+// "\u" and four lower-case hex digits: how a comment or a string literal
+// shows a character of the Basic Multilingual Plane that it must not hold raw
+// (in a string literal Go reads it back as that character).
 void AppendCodePoint(std::string& out, char32_t cp) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += "\\u";
@@ -172,6 +173,12 @@ std::string GoQuote(std::string_view s) {
       default:
         if (cp < 0x20 || cp == 0x7F) {
           console::AppendEscape(out, static_cast<unsigned char>(cp));
+        } else if (utf8::IsControl(cp) || utf8::IsBidiControl(cp)) {
+          // A C1 control or a bidirectional control, as strconv.Quote
+          // writes it ("\u009b", "\u202e"): raw, it would drive the terminal
+          // that prints the file or reorder an editor's view of the code.
+          // Not "\x9b", which in a Go string is one raw byte, another value.
+          AppendCodePoint(out, cp);
         } else {
           out.append(s.substr(i, len));
         }
@@ -185,8 +192,8 @@ bool RawStringSafe(std::string_view s) {
   size_t len = 0;
   for (size_t i = 0; i < s.size(); i += len) {
     char32_t cp = Decode(s, i, len);
-    if (cp == kInvalid || cp == kBOM || cp == '`' || cp == 0x7F) return false;
-    if (cp < 0x20 && cp != '\t') return false;
+    if (cp == kInvalid || cp == kBOM || cp == '`' || utf8::IsBidiControl(cp)) return false;
+    if (utf8::IsControl(cp) && cp != '\t') return false;
   }
   return true;
 }
@@ -344,7 +351,15 @@ std::string GoCommentText(std::string_view s) {
       out += "\xEF\xBF\xBD";  // U+FFFD
     } else if (cp == kBOM) {
       continue;
-    } else if (utf8::IsControl(cp) && cp != '\t' && cp != '\n' && cp != '\r') {
+    } else if (cp == '\r') {
+      // A CR that ends a line (CR LF) stays; a lone one would move the
+      // cursor back over the text before it, so it is written visibly.
+      if (i + 1 < s.size() && s[i + 1] == '\n') {
+        out.push_back('\r');
+      } else {
+        out += "\\r";
+      }
+    } else if (utf8::IsControl(cp) && cp != '\t' && cp != '\n') {
       // Shown as the console shows it, each byte of the character escaped: a
       // raw one would drive the terminal that prints the file.
       for (size_t k = 0; k < len; ++k) console::AppendEscape(out, static_cast<unsigned char>(s[i + k]));

@@ -52,12 +52,15 @@ std::string GoExportedIdent(std::string_view name);
 std::string WebTagName(std::string_view name);
 
 // `s` as an interpreted Go string literal, double quotes included: "\\",
-// "\"", control characters, DEL, the byte-order mark and every byte of
-// invalid UTF-8 are escaped; all other text is copied.
+// "\"", C0 control characters, DEL, the byte-order mark and every byte of
+// invalid UTF-8 are escaped; the C1 controls and the bidirectional controls
+// (utf8::IsBidiControl) are written as strconv.Quote writes them, "\u" and
+// four hex digits ("\u009b", "\u202e"); all other text is copied.
 std::string GoQuote(std::string_view s);
 
 // True when a raw (backquoted) string literal can hold `s` unchanged: no
-// backquote, CR, NUL, byte-order mark or invalid UTF-8.
+// backquote, control character but tab (CR and NUL included), bidirectional
+// control, byte-order mark or invalid UTF-8.
 bool RawStringSafe(std::string_view s);
 
 // A struct tag literal: `tag` between backquotes when RawStringSafe, else
@@ -73,9 +76,10 @@ std::string FirstFree(std::string name, const std::function<bool(const std::stri
 // the control characters (C0 but tab, line feed and carriage return; DEL; C1)
 // written visibly as the console writes them, "\x" and two hex digits per
 // byte ("\x1b", "\xc2\x9b"); the bidirectional controls (utf8::
-// IsBidiControl) as "\u" and four hex digits ("\u202e"); byte-order marks
-// dropped; each byte of invalid UTF-8 replaced by U+FFFD. Tabs, line feeds
-// and carriage returns are kept.
+// IsBidiControl) as "\u" and four hex digits ("\u202e"); a carriage return
+// that is not followed by a line feed as "\r"; byte-order marks dropped;
+// each byte of invalid UTF-8 replaced by U+FFFD. Tabs, line feeds and CR LF
+// pairs are kept: a CR LF pair is one line break, as a line feed is.
 std::string GoCommentText(std::string_view s);
 
 // A value from the database as the value of one ORM tag setting. The ORM

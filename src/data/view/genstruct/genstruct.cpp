@@ -8,6 +8,7 @@
 #include "data/view/generate/fill.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/generate/printatom.h"
+#include "shared/tools/tools.h"
 
 namespace mg::genstruct {
 namespace {
@@ -44,17 +45,20 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-std::string ReplaceAll(std::string s, char from, char to) {
-  for (char& c : s) {
-    if (c == from) c = to;
+// The text on one line: each line break, a line feed or a CR LF pair, becomes
+// ",". A CR on its own is no line break and stays.
+std::string OneLine(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    out.push_back(s[i] == '\n' ? ',' : s[i]);
   }
-  return s;
+  return out;
 }
 
-// A field comment stays on its line: line feeds become ",".
-std::string LineComment(const std::string& notes) {
-  return generate::GoCommentText(ReplaceAll(notes, '\n', ','));
-}
+// A field comment stays on its line.
+std::string LineComment(const std::string& notes) { return generate::GoCommentText(OneLine(notes)); }
 
 // Calls fn(element) for each element whose Name has not occurred before:
 // in a record block the first field of a name wins.
@@ -69,20 +73,11 @@ void ForEachFirstName(const std::vector<GenElement>& em, Fn fn) {
 
 // The embedded base model's type, "gorm.Model" in any letter case (the text
 // is ASCII, so ASCII folding is the whole of case folding here).
-bool IsBaseModelType(std::string_view type) {
-  constexpr std::string_view kBase = "gorm.model";
-  if (type.size() != kBase.size()) return false;
-  for (size_t i = 0; i < type.size(); ++i) {
-    char c = type[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kBase[i]) return false;
-  }
-  return true;
-}
+bool IsBaseModelType(const std::string& type) { return tools::LowerASCII(type) == "gorm.model"; }
 
 }  // namespace
 
-void GenElement::SetNotes(const std::string& notes) { Notes = ReplaceAll(notes, '\n', ','); }
+void GenElement::SetNotes(const std::string& notes) { Notes = OneLine(notes); }
 
 void GenElement::AddTag(const std::string& k, const std::string& v) { Tags[k].push_back(v); }
 
@@ -130,13 +125,17 @@ std::string GenElement::GenerateColor() const {
 
 void GenStruct::SetNotes(const std::string& notes) {
   const std::string text = Name + " " + (notes.empty() ? std::string("[...]") : generate::GoCommentText(notes));
+  // One comment line per line of the text; a CR LF pair is one line break
+  // (GoCommentText has written every other CR visibly).
   Notes.clear();
   size_t start = 0;
   while (true) {
-    size_t lf = text.find('\n', start);
+    const size_t lf = text.find('\n', start);
+    size_t end = lf == std::string::npos ? text.size() : lf;
+    if (end > start && text[end - 1] == '\r') --end;
     if (start > 0) Notes += "\r\n";
     Notes += "// ";
-    Notes.append(text, start, lf == std::string::npos ? std::string::npos : lf - start);
+    Notes.append(text, start, end - start);
     if (lf == std::string::npos) break;
     start = lf + 1;
   }

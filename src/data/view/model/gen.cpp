@@ -14,6 +14,7 @@
 #include "data/view/model/typename.h"
 #include "shared/errors/fatal.h"
 #include "shared/namecase/namecase.h"
+#include "shared/tools/tools.h"
 
 namespace mg::model {
 namespace {
@@ -136,10 +137,16 @@ bool RelationKeyCarried(const std::string& name) {
          !generate::OrmTagMakesIndex(setting);
 }
 
-// The warning for an ORM tag setting of `table`.`column` left out, and why.
+// Why an ORM tag setting is left out.
+constexpr std::string_view kNotReadAsWritten = "as not every gorm v2 release reads it as written";
+constexpr std::string_view kReadAsIndex = "as gorm's index reader would read an index the table does not have";
+
+// The warning for an ORM tag setting of `table`.`column` left out, and why
+// (`reason`: one of the texts above, or one made for the setting).
 std::string LeftOutWarning(const std::string& table, const std::string& column, const std::string& setting,
-                           const std::string& reason = "not every gorm v2 release reads it as written") {
-  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting + "\" left out, as " + reason;
+                           std::string_view reason) {
+  return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting + "\" left out, " +
+         std::string(reason);
 }
 
 // The reader's "default:" setting made of a column default.
@@ -396,9 +403,15 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
 
 bool Model_::keepSetting(const std::string& table, const std::string& column, const std::string& setting,
                          bool carried, bool usersOwn) {
-  if (carried && generate::OrmTagCarries(setting) && (usersOwn || !generate::OrmTagMakesIndex(setting))) return true;
-  warnings_.push_back(LeftOutWarning(table, column, setting));
-  return false;
+  if (!carried || !generate::OrmTagCarries(setting)) {
+    warnings_.push_back(LeftOutWarning(table, column, setting, kNotReadAsWritten));
+    return false;
+  }
+  if (!usersOwn && generate::OrmTagMakesIndex(setting)) {
+    warnings_.push_back(LeftOutWarning(table, column, setting, kReadAsIndex));
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col,
@@ -451,7 +464,7 @@ std::vector<std::string> Model_::columnOrmSettings(const std::string& table, con
   if (col.TavikIsDefault && col.Tavik.starts_with(kDefaultSetting) &&
       !generate::OrmDefaultParses(std::string_view(col.Tavik).substr(kDefaultSetting.size()), goType)) {
     warnings_.push_back(LeftOutWarning(table, col.Name, col.Tavik,
-                                       "gorm cannot parse it as a default for the field type " + goType));
+                                       "as gorm cannot parse it as a default for the field type " + goType));
     return out;
   }
   // The value of the user's own "[@gorm ...]" comment tag is written as the
@@ -531,7 +544,7 @@ const Model_::TableIndex& Model_::tableIndex() const {
       const std::string& name = info.TabList[i].Name;
       idx->exact.emplace(name, i);  // keeps the first
       if (IsASCII(name)) {
-        idx->ascii.emplace(LowerASCII(name), i);
+        idx->ascii.emplace(tools::LowerASCII(name), i);
       } else {
         idx->other.push_back(i);
       }
@@ -551,7 +564,7 @@ size_t Model_::findTable(const std::string& tableName) const {
   // Kelvin sign onto k), so those are checked by folding, in order.
   size_t found = info.TabList.size();
   if (IsASCII(tableName)) {
-    if (auto it = idx.ascii.find(LowerASCII(tableName)); it != idx.ascii.end()) found = it->second;
+    if (auto it = idx.ascii.find(tools::LowerASCII(tableName)); it != idx.ascii.end()) found = it->second;
     for (size_t i : idx.other) {
       if (i >= found) break;
       if (EqualFold(info.TabList[i].Name, tableName)) {

@@ -117,16 +117,16 @@ class Model_ {
   // The ORM tag settings of one column of `table`, whose field has the Go
   // type `goType`: its keys, then (unless simple) column, type and not null,
   // then its comment tag or default. A setting that not every gorm v2 release
-  // reads back as written, or a default that gorm cannot parse for the
-  // field's type, is left out with a warning; a column name that no tag can
-  // carry is a fatal stop.
+  // reads back as written, that gorm's index reader would take for an index,
+  // or a default that gorm cannot parse for the field's type, is left out
+  // with a warning; a column name that no tag can carry is a fatal stop.
   std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col,
                                              const std::string& goType);
   // Whether a setting of `table`.`column` goes into its tag: `carried` (what
   // the caller knows of the ORM's reading of its value), no trailing "\"
   // and, unless it is `usersOwn` (the user's comment tag), no piece that the
   // ORM's index reader takes for an index; otherwise it is left out and a
-  // warning says so.
+  // warning says which of the two it is.
   bool keepSetting(const std::string& table, const std::string& column, const std::string& setting, bool carried,
                    bool usersOwn);
   // The relation fields of one column's foreign keys, named by `relations`;

@@ -4,26 +4,16 @@
 #include <array>
 
 #include "data/config/config.h"
+#include "shared/tools/tools.h"
 
 namespace mg::model {
-
-namespace {
-
-char lowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool EqualFoldASCII(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (lowerASCII(a[i]) != lowerASCII(b[i])) return false;
+    if (tools::LowerASCII(a[i]) != tools::LowerASCII(b[i])) return false;
   }
   return true;
-}
-
-std::string LowerASCII(std::string s) {
-  for (char& c : s) c = lowerASCII(c);
-  return s;
 }
 
 namespace {
@@ -73,7 +63,7 @@ constexpr std::array<const char*, 4> kBaseColumns = {"id", "created_at", "update
 }  // namespace
 
 bool IsIntegerType(const std::string& type, TypeDialect dialect) {
-  const std::string lower = LowerASCII(type);
+  const std::string lower = tools::LowerASCII(type);
   bool boolean = false;
   const bool form = IsMySQLIntegerForm(lower, boolean);
   if (boolean) return false;
@@ -82,7 +72,7 @@ bool IsIntegerType(const std::string& type, TypeDialect dialect) {
 }
 
 bool IsDateTimeType(const std::string& type) {
-  const std::string lower = LowerASCII(type);
+  const std::string lower = tools::LowerASCII(type);
   std::string_view s = lower;
   if (!Consume(s, "datetime") && !Consume(s, "timestamp") && !Consume(s, "date")) return false;
   std::string_view precision;

@@ -147,8 +147,6 @@ bool IsIntegerType(const std::string& type, TypeDialect dialect);
 bool IsDateTimeType(const std::string& type);
 // Equality with ASCII letters compared without regard to case.
 bool EqualFoldASCII(std::string_view a, std::string_view b);
-// The text with its ASCII capitals made small; other bytes as they are.
-std::string LowerASCII(std::string s);
 // The pseudo column that stands for the four base-model columns.
 ColumnsInfo BaseModelColumn();
 // True for the pseudo column: Type equals "gorm.Model" ignoring case.
