@@ -405,9 +405,6 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
 // the terminal back, no hidden file is left and the last run's files stay
 // byte for byte.
 TEST_P(DialogOnTerminal, AStopDuringTheWritesOnASlowDiskLeavesTheLastRunsFiles) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's runtime must come first among the preloaded libraries";
-#else
   const std::string work = root_ + "/work/";
   const std::string program = root_ + "/bin/modelgen";
   fs::copy_file(GetParam(), program);
@@ -430,7 +427,7 @@ TEST_P(DialogOnTerminal, AStopDuringTheWritesOnASlowDiskLeavesTheLastRunsFiles) 
 
   Tmux t(80, 40,
          "cd '" + work + "' && sh -c 'echo $$ >pid; exec env LD_PRELOAD=\"" MG_SLOWCREATE
-         "\" TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\"' '" + program + "' 2>stderr.txt; echo \"EXIT=$?\"; sleep 600");
+         "\" ASAN_OPTIONS=verify_asan_link_order=0 TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\"' '" + program + "' 2>stderr.txt; echo \"EXIT=$?\"; sleep 600");
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.WaitFor("Copy to clipboard")) << t.Screen();
   t.Keys({"Enter"});  // Run
@@ -445,7 +442,6 @@ TEST_P(DialogOnTerminal, AStopDuringTheWritesOnASlowDiskLeavesTheLastRunsFiles) 
   EXPECT_NE(mg::testsupport::ReadFile(work + "stderr.txt").find("stopped by signal SIGTERM\n"), std::string::npos);
   EXPECT_TRUE(files(true).empty());
   EXPECT_EQ(files(false), before);
-#endif
 }
 
 TEST_P(DialogOnTerminal, PastingEscapesIntoTheSettingsFormKeepsItOpenWithTheEdits) {

@@ -93,6 +93,11 @@ ProcResult RunIn(const fs::path& work, const std::vector<std::string>& args = {}
   return testsupport::Run({.argv = argv, .env = env, .cwd = work});
 }
 
+// Lets a binary built with the address sanitizer run with a library of the
+// tests preloaded before the sanitizer's runtime; the library replaces no
+// function the sanitizer watches. Ignored by other builds.
+constexpr const char* kPreloadAfterAsan = "verify_asan_link_order=0";
+
 // A folder with the binary, its config.yml and what the last run left.
 fs::path Prepare(const fs::path& work, const std::string& config) {
   fs::create_directories(work);
@@ -301,7 +306,8 @@ TEST(FailedRead, AReadThatFailsPartWayWritesNothing) {
   ProcResult locked;
   std::thread run([&] {
     locked = RunIn(file, {}, {},
-                   {{"LD_PRELOAD", MG_PAUSE_PRELOAD}, {"MG_PAUSE_PREFIX", "PRAGMA table_info"},
+                   {{"LD_PRELOAD", MG_PAUSE_PRELOAD}, {"ASAN_OPTIONS", kPreloadAfterAsan},
+                    {"MG_PAUSE_PREFIX", "PRAGMA table_info"},
                     {"MG_PAUSE_AT", "2"}, {"MG_PAUSE_DIR", pause.string()}});
   });
   for (int i = 0; i < 3000 && !fs::exists(pause / "paused"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -698,9 +704,6 @@ bool Appears(const fs::path& path) {
 // files it made are gone, the last run's files stay byte for byte and no
 // formatter runs.
 TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's runtime must come first among the preloaded libraries";
-#else
   TempDir tmp("mg-write-stop");
   const fs::path root = tmp.path();
   const std::string sql = Schema(3, 1);
@@ -718,7 +721,8 @@ TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, (work / "model").c_str(), IN_CREATE), 0);
-    const pid_t pid = Start(work, bin, {std::string("LD_PRELOAD=") + MG_SLOWCREATE});
+    const pid_t pid = Start(work, bin, {std::string("LD_PRELOAD=") + MG_SLOWCREATE,
+                                        std::string("ASAN_OPTIONS=") + kPreloadAfterAsan});
     ASSERT_GT(pid, 0);
 
     // The signal goes as soon as the first hidden file has been made.
@@ -745,7 +749,6 @@ TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
     EXPECT_EQ(Snapshot(work), before);
     EXPECT_FALSE(fs::exists(bin / "gofmt.ran"));
   }
-#endif
 }
 
 // A stop signal while the plain run waits for a formatter (one that never
