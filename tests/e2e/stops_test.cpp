@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -344,10 +345,12 @@ TEST(RefusedStatement, OneWarningForTheTableAndTheRunGoesOn) {
       "CREATE TABLE hidden (id int PRIMARY KEY);"
       "CREATE TABLE gone (id int); CREATE VIEW stale AS SELECT id FROM gone; DROP TABLE gone;"
       "CREATE VIEW summary AS SELECT id AS n FROM account;"
+      "CREATE TABLE lost (id int); CREATE VIEW orphan AS SELECT id FROM lost; DROP TABLE lost;"
       "DROP USER IF EXISTS " + account + "; CREATE USER " + account + " IDENTIFIED BY 'pw';"
       "GRANT SELECT ON `" + db + "`.account TO " + account + ";"
       "GRANT SELECT, SHOW VIEW ON `" + db + "`.stale TO " + account + ";"
-      "GRANT SELECT ON `" + db + "`.summary TO " + account + ";",
+      "GRANT SELECT ON `" + db + "`.summary TO " + account + ";"
+      "GRANT SELECT ON `" + db + "`.orphan TO " + account + ";",
       root));
   struct DropUser {
     const testsupport::ServerDatabase& server;
@@ -367,11 +370,16 @@ TEST(RefusedStatement, OneWarningForTheTableAndTheRunGoesOn) {
        "db_info:\n  host: 127.0.0.1\n  port: " + mysql.env.at("MG_MYSQL_PORT") + "\n  username: " + user +
            "\n  password: pw\n  database: " + db + "\n  type: 0\nis_out_sql: true\nis_out_func: true\n",
        "",
-       {"table \"stale\": SHOW KEYS and SHOW FULL COLUMNS refused by the database, read without its keys and "
+       {"table \"orphan\": SHOW CREATE TABLE refused by the database, read without its CREATE text: Error 1142 "
+        "(42000): SHOW VIEW command denied to user '" + user + "'@'127.0.0.1' for table `" + db + "`.`orphan`; "
+        "SHOW KEYS and SHOW FULL COLUMNS refused by the database, read without its keys and columns: Error 1356 "
+        "(HY000): View '" + db + ".orphan' references invalid table(s) or column(s) or function(s) or definer/invoker "
+        "of view lack rights to use them\n",
+        "table \"stale\": SHOW KEYS and SHOW FULL COLUMNS refused by the database, read without its keys and "
         "columns: Error 1356 (HY000): View '" + db + ".stale' references invalid table(s) or column(s)",
         "table \"summary\": SHOW CREATE TABLE refused by the database, read without its CREATE text: Error 1142 "
         "(42000): SHOW VIEW command denied to user '" + user + "'@'127.0.0.1' for table `" + db + "`.`summary`\n"},
-       {"type Account struct {\n\tID int", "type Stale struct {\n}", "type Summary struct {\n\tN int"}},
+       {"type Account struct {\n\tID int", "type Orphan struct {\n}", "type Stale struct {\n}", "type Summary struct {\n\tN int"}},
       {"SQLite",
        "db_info:\n  host: shop.db\n  type: 1\nis_out_func: true\n",
        "CREATE TABLE user (id integer PRIMARY KEY, name text);"
@@ -389,9 +397,9 @@ TEST(RefusedStatement, OneWarningForTheTableAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     for (const auto& w : c.warnings) EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
     size_t lines = 0;
-    for (size_t at = r.err.find(" refused by the database"); at != std::string::npos;
-         at = r.err.find(" refused by the database", at + 1)) {
-      ++lines;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) {
+      if (line.find(" refused by the database") != std::string::npos) ++lines;
     }
     EXPECT_EQ(lines, c.warnings.size()) << r.err;
     const std::string model = ReadFile(work / "model" / (c.name == "MySQL" ? db + ".go" : "shop.go"));

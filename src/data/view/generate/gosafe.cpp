@@ -279,11 +279,7 @@ bool OrmDefaultParses(std::string_view value, std::string_view goType) {
   // Not parsed: what gorm takes for a function call, NULL or no default.
   // Only ASCII letters lower-case to the letters of "null".
   const bool call = trimmed.find('(') != std::string::npos && trimmed.find(')') != std::string::npos;
-  std::string lower = trimmed;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (call || trimmed.empty() || lower == "null") return true;
+  if (call || trimmed.empty() || tools::LowerASCII(trimmed) == "null") return true;
   return parses(trimmed);
 }
 

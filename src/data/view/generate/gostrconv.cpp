@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "shared/tools/tools.h"
+
 namespace mg::generate {
 namespace {
 
@@ -103,9 +105,7 @@ std::optional<uint64_t> ParseUint64(std::string_view s) {
 size_t CommonPrefixLenIgnoreCase(std::string_view s, std::string_view prefix) {
   const size_t n = std::min(s.size(), prefix.size());
   for (size_t i = 0; i < n; ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return i;
+    if (tools::LowerASCII(s[i]) != prefix[i]) return i;
   }
   return n;
 }

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace mg::sqldb {
+struct Result;
+}
+
 namespace mg::model {
 
 struct BaseInfo {
@@ -87,6 +91,9 @@ class IModel {
   const std::string& Failure() const { return failure_; }
 
  protected:
+  // True when the failed statement ends the read: the connection or file
+  // failed under it (see ReadBroken). Its reason is kept.
+  bool broken(const sqldb::Result& res);
   // Keeps the first reason of a read (the later ones follow from it).
   void noteFailure(const std::string& reason) {
     if (failure_.empty()) failure_ = reason;

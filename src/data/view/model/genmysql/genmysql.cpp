@@ -10,7 +10,6 @@
 #include "data/view/generate/gosafe.h"
 #include "shared/errors/errors.h"
 #include "shared/errors/fatal.h"
-#include "shared/logsink/console.h"
 #include "shared/logsink/logsink.h"
 #include "shared/ormhandle/ormhandle.h"
 
@@ -73,53 +72,6 @@ bool matchTag(const RE2& re, const std::string& text, std::string& value, std::s
 void Init() {
   noteRegex = compileTag(R"(^\[@gorm\s(\S+)+\])");
   foreignKeyRegex = compileTag(R"(^\[@fk\s(\S+)+\])");
-}
-
-void ReportStatementError(const errors::Error& err) {
-  if (config::GetIsGUI()) return;
-  console::Write(1, console::Visible(err.Message() + "\n"));
-}
-
-bool ReadBroken(const sqldb::Result& res) {
-  if (!res.broken()) return false;
-  ReportStatementError(res.err);
-  return true;
-}
-
-namespace {
-
-// "a", "a and b", "a, b and c".
-std::string joinAnd(const std::vector<std::string>& items) {
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
-    out += items[i];
-  }
-  return out;
-}
-
-}  // namespace
-
-void Refusals::Add(const std::string& statement, const std::string& without, const errors::Error& err) {
-  const std::string message = err.Message();
-  auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.message == message; });
-  if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{message, {}, {}});
-  it->statements.push_back(statement);
-  it->without.push_back(without);
-}
-
-void Refusals::AppendTo(std::vector<std::string>& warnings) const {
-  for (const Group& g : groups_) {
-    warnings.push_back(console::Visible("table \"" + table_ + "\": " + joinAnd(g.statements) +
-                                        " refused by the database, read without its " + joinAnd(g.without) +
-                                        ": " + g.message));
-  }
-}
-
-bool mysqlModel::broken(const sqldb::Result& res) {
-  if (!ReadBroken(res)) return false;
-  noteFailure(res.err.Message());
-  return true;
 }
 
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
@@ -230,7 +182,7 @@ std::optional<model::DBInfo> mysqlModel::GenModel() {
 std::optional<std::map<std::string, std::string>> mysqlModel::getTables(sqldb::DB& db) {
   sqldb::Result tables = db.Raw(kShowTables);
   if (!tables.ok()) {
-    ReportStatementError(tables.err);
+    model::ReportStatementError(tables.err);
     noteFailure(tables.err.Message());
     return std::nullopt;
   }
@@ -242,7 +194,7 @@ std::optional<std::map<std::string, std::string>> mysqlModel::getTables(sqldb::D
   sqldb::Result comments = db.Raw(kTableComments, {GetDbName()});
   if (broken(comments)) return std::nullopt;
   if (!comments.ok()) {
-    ReportStatementError(comments.err);
+    model::ReportStatementError(comments.err);
     return tbDesc;
   }
   for (size_t r = 0; r < comments.rows.size(); ++r) {
@@ -261,7 +213,7 @@ bool mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     model::TabInfo tab;
     tab.Name = name;
     tab.Notes = comment;
-    Refusals refused(name);
+    model::Refusals refused(name);
     if (outSQL) {
       // A view answers with four columns: no CREATE TABLE text for it.
       sqldb::Result create = db.Raw(kShowCreateTable + assemblyTable(name));
@@ -283,7 +235,7 @@ bool mysqlModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
 
 std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb::DB& db, const std::string& table,
                                                                            std::vector<std::string>& warnings,
-                                                                           Refusals& refused) {
+                                                                           model::Refusals& refused) {
   const std::string quoted = assemblyTable(table);
 
   // Key listing: every result is read by column name, the server adds more.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/view/model/model.h"
+#include "data/view/model/readfail.h"
 #include "platform/sqldb/sqldb.h"
 
 namespace mg::genmysql {
@@ -45,32 +46,6 @@ struct genForeignKey {
   std::string ReferencedColumnName;
 };
 
-// The statements of one table that the database refused, each with what
-// the table is read without; they give one warning line per message.
-class Refusals {
- public:
-  explicit Refusals(std::string table) : table_(std::move(table)) {}
-  // `statement` names the statement, `without` what its answer would have given.
-  void Add(const std::string& statement, const std::string& without, const errors::Error& err);
-  // Appends the lines, e.g. table "v": SHOW KEYS and SHOW FULL COLUMNS
-  // refused by the database, read without its keys and columns: Error 1356
-  // (HY000): View ... (made visible: the names and message come from the
-  // database).
-  void AppendTo(std::vector<std::string>& warnings) const;
-
- private:
-  struct Group {
-    std::string message;
-    std::vector<std::string> statements, without;
-  };
-  std::string table_;
-  std::vector<Group> groups_;
-};
-
-// Whether a failed statement ends the read: the connection or file failed
-// under it. Its error is then reported like a failed table list.
-bool ReadBroken(const sqldb::Result& res);
-
 class mysqlModel : public model::IModel {
  public:
   std::optional<model::DBInfo> GenModel() override;
@@ -90,12 +65,7 @@ class mysqlModel : public model::IModel {
   // server refused to `refused`. Nothing when the connection failed.
   std::optional<std::vector<model::ColumnsInfo>> getTableElement(sqldb::DB& db, const std::string& table,
                                                                  std::vector<std::string>& warnings,
-                                                                 Refusals& refused);
-
- private:
-  // True when the failed statement ends the read (see ReadBroken); its
-  // reason is kept.
-  bool broken(const sqldb::Result& res);
+                                                                 model::Refusals& refused);
 };
 
 // The reader's one value.
@@ -125,9 +95,5 @@ void fixForeignKey(const std::vector<genForeignKey>& rows, const std::string& co
                    std::vector<model::ForeignKey>& out);
 // The table name as a backtick-quoted identifier, inner backticks doubled.
 std::string assemblyTable(const std::string& name);
-
-// Prints a failed catalogue statement's error on standard output, unless the
-// interface run is on. Shared with the SQLite reader.
-void ReportStatementError(const errors::Error& err);
 
 }  // namespace mg::genmysql

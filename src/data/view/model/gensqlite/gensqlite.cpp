@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "data/config/config.h"
-#include "data/view/model/genmysql/genmysql.h"
 #include "shared/errors/errors.h"
 #include "shared/errors/fatal.h"
 #include "shared/logsink/logsink.h"
@@ -72,16 +71,10 @@ std::optional<model::DBInfo> sqliteModel::GenModel() {
   return info;
 }
 
-bool sqliteModel::broken(const sqldb::Result& res) {
-  if (!genmysql::ReadBroken(res)) return false;
-  noteFailure(res.err.Message());
-  return true;
-}
-
 std::optional<std::map<std::string, std::string>> sqliteModel::getTables(sqldb::DB& db) {
   sqldb::Result res = db.Raw(kTables);
   if (!res.ok()) {
-    genmysql::ReportStatementError(res.err);
+    model::ReportStatementError(res.err);
     noteFailure(res.err.Message());
     return std::nullopt;
   }
@@ -107,7 +100,7 @@ bool sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
     tab.Name = name;
     tab.Notes = comment;
     std::optional<std::string> createSQL;
-    genmysql::Refusals refused(name);
+    model::Refusals refused(name);
     if (outSQL) {
       sqldb::Result res = db.Raw(kCreateSQL, {name});
       if (broken(res)) return false;
@@ -129,7 +122,7 @@ bool sqliteModel::getPackageInfo(sqldb::DB& db, model::DBInfo& info) {
 
 std::optional<std::vector<model::ColumnsInfo>> sqliteModel::getTableElement(sqldb::DB& db, const std::string& table,
                                                                             const std::string* createSQL,
-                                                                            genmysql::Refusals& refused) {
+                                                                            model::Refusals& refused) {
   std::vector<genColumns> rows;
   sqldb::Result res = db.Raw("PRAGMA table_info(" + sqldb::QuoteSQLString(table) + ")");
   if (broken(res)) return std::nullopt;

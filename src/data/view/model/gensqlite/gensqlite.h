@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/view/model/genmysql/genmysql.h"
 #include "data/view/model/model.h"
+#include "data/view/model/readfail.h"
 #include "platform/sqldb/sqldb.h"
 
 namespace mg::gensqlite {
@@ -43,11 +43,7 @@ class sqliteModel : public model::IModel {
   // failed.
   std::optional<std::vector<model::ColumnsInfo>> getTableElement(sqldb::DB& db, const std::string& table,
                                                                  const std::string* createSQL,
-                                                                 genmysql::Refusals& refused);
-
- private:
-  // True when the failed statement ends the read; its reason is kept.
-  bool broken(const sqldb::Result& res);
+                                                                 model::Refusals& refused);
 };
 
 // The reader's one value.
