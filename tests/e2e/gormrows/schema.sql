@@ -80,7 +80,7 @@ CREATE TABLE child (
   sp_id INT NOT NULL,
   CONSTRAINT fk_child_sp FOREIGN KEY (sp_id) REFERENCES `sp ace` (id)
 );
-INSERT INTO sp VALUES (1, 'decoy'), (2, 'decoy2');
+INSERT INTO sp VALUES (1, 'decoy'), (2, 'decoy2'), (3, 'decoy3');
 INSERT INTO `sp ace` VALUES (1, 'spaced'), (2, 'spaced2');
 INSERT INTO `tick``mark` VALUES (1, 'ticked');
 INSERT INTO `dot.ted` VALUES (1, 'dotted');
