@@ -3,7 +3,8 @@
 // binary, and a Go test (gormrows/rows_test.go) reads its rows through the
 // generated managers and through gorm's Preload, for every kind of
 // relation (a list from a table to itself included), and compares them
-// with the data.
+// with the data: also keys that hold no value, managers used after a
+// chained call, and tables whose names gorm would read as SQL.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ const fs::path kFixture = fs::path(MG_SOURCE_DIR) / "tests" / "e2e" / "gormrows"
 TEST(GormRows, ManagersAndPreloadReadTheRowsOfEveryRelation) {
   const std::string modules = testsupport::RealOrmModules();
   if (modules.empty()) GTEST_SKIP() << "no released ORM modules in this checkout (MG_GOMOD_DIR is empty)";
+  // The database that table `dot.ted` read as database.table would reach.
+  testsupport::ServerDatabase dot;
+  dot.env = testsupport::ServerSettings();
+  ASSERT_FALSE(dot.env.empty()) << "MG_MARIADB_DIR is not set";
+  const auto decoy = dot.Create("dot", "CREATE TABLE ted (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);\n"
+                                       "INSERT INTO ted VALUES (1, 'decoy');\n",
+                                "/");
+  ASSERT_EQ(0, decoy.status) << decoy.err;
   ServerRun run("mg_gormrows", testsupport::ReadFile(kFixture / "schema.sql"), "is_foreign_key: true\n");
   ASSERT_FALSE(HasFailure());
   const fs::path dir = run.work / "model";

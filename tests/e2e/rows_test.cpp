@@ -53,7 +53,20 @@ TEST(Rows, ManagersReadTheRowsOfTheirTablesThroughTheRealOrm) {
       "CREATE TABLE tagged (id INT NOT NULL PRIMARY KEY, tag VARBINARY(8) NOT NULL, body BLOB NOT NULL);\n"
       "INSERT INTO tagged VALUES (1, 'ab', 'ab'), (2, '97', '97'), (3, 'a', 'a');\n"
       "CREATE TABLE modes (id INT NOT NULL PRIMARY KEY, mode TINYINT(1) NOT NULL DEFAULT 2);\n"
-      "INSERT INTO modes VALUES (1, 1), (2, 0);\n",
+      "INSERT INTO modes VALUES (1, 1), (2, 0);\n"
+      // Names gorm would read as SQL, beside the table such a reading reaches
+      // (sp), and a table that refers to one of them. The manager of a name
+      // holding a dot reads the connection's database under a prefix.
+      "CREATE TABLE sp (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);\n"
+      "INSERT INTO sp VALUES (1, 'decoy'), (2, 'decoy2'), (3, 'decoy3');\n"
+      "CREATE TABLE `sp ace` (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);\n"
+      "INSERT INTO `sp ace` VALUES (1, 'spaced'), (2, 'spaced2');\n"
+      "CREATE TABLE `tick``mark` (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);\n"
+      "INSERT INTO `tick``mark` VALUES (1, 'ticked');\n"
+      "CREATE TABLE child (id INT NOT NULL PRIMARY KEY, sp_id INT NOT NULL,\n"
+      "  FOREIGN KEY (sp_id) REFERENCES `sp ace` (id));\n"
+      "INSERT INTO child VALUES (5, 2);\n"
+      "CREATE TABLE `dot.ted` (id INT NOT NULL PRIMARY KEY);\n",
       work);
   ASSERT_EQ(0, schema.status) << schema.err;
 
@@ -62,10 +75,12 @@ TEST(Rows, ManagersReadTheRowsOfTheirTablesThroughTheRealOrm) {
   RunModelgen(work,
               "db_info:\n  host: " + env.at("MG_MYSQL_HOST") + "\n  port: " + env.at("MG_MYSQL_PORT") +
                   "\n  username: " + env.at("MG_MYSQL_USER") + "\n  password: \"" + env.at("MG_MYSQL_PASSWORD") +
-                  "\"\n  database: " + read.db + "\n  type: 0\nis_foreign_key: true\n",
+                  "\"\n  database: " + read.db + "\n  type: 0\nis_foreign_key: true\nis_table_name: true\n",
               "./model", {"-t", read.db}, &log);
   EXPECT_THAT(log, HasSubstr("table \"modes\" column \"mode\": tag setting \"default:2\" left out, as gorm cannot "
                              "parse it as a default for the field type bool\n"));
+  EXPECT_THAT(log, HasSubstr("table \"dot.ted\": its name holds a dot, so gorm reads it as its TableName says, and "
+                             "its manager reads the connection's database, not \"" + read.db + "\"\n"));
   EXPECT_THAT(log, HasSubstr("table \"xref\": foreign key on column \"cust_id\" references table \"" + other.db +
                              ".customer\" of another database: no relation field made\n"));
 

@@ -154,6 +154,15 @@ TEST_F(Emitter, TableNameAndColumnNameTexts) {
   base.SetTableName("a\"cc");
   base.AddElement({Field("", "", "GORM.model"), Field("Name", "na\"me", "string")});
   EXPECT_NE(std::string::npos, base.GenerateTableName()[0].find("\treturn \"a\\\"cc\"\n"));
+  // gorm reads a TableName holding a dot as database.table: such a name is
+  // a quoted identifier. A blank or a backquote gorm reads as written there.
+  for (const auto& [name, want] : std::vector<std::pair<std::string, std::string>>{
+           {"dot.ted", "\"`dot.ted`\""}, {"a.b`c", "\"`a.b``c`\""}, {"sp ace", "\"sp ace\""}, {"t`k", "\"t`k\""}}) {
+    GenStruct odd;
+    odd.SetStructName("Odd");
+    odd.SetTableName(name);
+    EXPECT_NE(std::string::npos, odd.GenerateTableName()[0].find("\treturn " + want + "\n")) << name;
+  }
   EXPECT_EQ(
       "\n// AccColumns get sql column name.获取数据库列名\nvar AccColumns = struct { "
       "\n\tID string\n\tCreatedAt string\n\tUpdatedAt string\n\tDeletedAt string\n\tName string    \n\t}{ "

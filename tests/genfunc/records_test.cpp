@@ -198,16 +198,18 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
   // A value relation loads straight into its field. A pointer relation (on a
   // ring) loads into a list of its own and points at the first row only when
   // there is one: without a row (a root's NULL parent) it stays nil.
-  const genfunc::PreloadInfo kind{false, "kinds", "Kind", "kind", "id", "kind_id", "KindID", ""};
-  const genfunc::PreloadInfo parent{false, "", "Node", "node", "id", "parent_id", "ParentID", "Node"};
+  const genfunc::PreloadInfo kind{false, "kinds", "Kind", "kind", "id", "kind_id", "KindID", "", "int"};
+  const genfunc::PreloadInfo parent{false, "", "Node", "node", "id", "parent_id", "ParentID", "Node", "*int64"};
   const auto checked = [](const std::string& notes) {
     return "\t\tif err != nil { // " + notes + "\n\t\t\tif err != gorm.ErrRecordNotFound { // 非 没找到\n" +
            "\t\t\t\treturn\n\t\t\t}\n\t\t}\n";
   };
   EXPECT_EQ("\tif err == nil && obj.isRelated {\n"
-            "\t\terr = obj.New().Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n" +
+            "\t\tif result.KindID != 0 {\n"
+            "\t\t\terr = obj.New().Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
+            "\t\t}\n" +
                 checked("kinds") +
-                "\t\t{\n"
+                "\t\tif result.ParentID != nil {\n"
                 "\t\t\tvar rows []*Node\n"
                 "\t\t\terr = obj.New().Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
                 "\t\t\tif len(rows) > 0 {\n"
@@ -221,6 +223,34 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
                            "Where(\"`id` = ?\", results[i].ParentID).Find(&rows).Error\n",
                            "\t\t\t\tresults[i].Node = rows[0]\n"}) {
     EXPECT_NE(std::string::npos, many.find(want)) << want << "\n" << many;
+  }
+}
+
+TEST_F(GenfuncRecords, RelationsLoadOnlyByAKeyThatHoldsAValue) {
+  // As gorm's Preload: a key holding its type's zero value loads nothing.
+  // A type of the user's own is tested through reflect, which takes any
+  // type, an interface or a struct that == cannot compare included.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"int", "results[i].K != 0"},
+      {"uint64", "results[i].K != 0"},
+      {"float64", "results[i].K != 0"},
+      {"string", "results[i].K != \"\""},
+      {"bool", "results[i].K"},
+      {"[]byte", "len(results[i].K) > 0"},
+      {"[]uint8", "len(results[i].K) > 0"},
+      {"datatypes.JSON", "len(results[i].K) > 0"},
+      {"time.Time", "!results[i].K.IsZero()"},
+      {"datatypes.Date", "!time.Time(results[i].K).IsZero()"},
+      {"*int64", "results[i].K != nil"},
+      {"*float32", "results[i].K != nil"},
+      {"decimal.Decimal", "!reflect.ValueOf(&results[i].K).Elem().IsZero()"},
+  };
+  for (const auto& [type, cond] : cases) {
+    const genfunc::PreloadInfo one{false, "", "P", "p", "id", "k", "K", "", type};
+    const genfunc::PreloadInfo list{true, "", "P", "p", "id", "k", "K", "", type};
+    for (const auto& p : {one, list}) {
+      EXPECT_NE(std::string::npos, model::GenPreloadList({p}, true).find("\t\tif " + cond + " {\n\t\t\terr = ")) << type;
+    }
   }
 }
 
@@ -354,14 +384,25 @@ TEST_F(GenfuncRecords, MethodsAndParametersOfOneManagerDiffer) {
 }
 
 TEST_F(GenfuncRecords, TablePrefix) {
-  const genfunc::PreloadInfo user{false, "", "User", "user", "id", "user_id", "UserID", ""};
-  const genfunc::PreloadInfo parent{false, "", "Node", "node", "id", "parent_id", "ParentID", "Node"};
+  const genfunc::PreloadInfo user{false, "", "User", "user", "id", "user_id", "UserID", "", "int"};
+  const genfunc::PreloadInfo parent{false, "", "Node", "node", "id", "parent_id", "ParentID", "Node", "int"};
   EXPECT_EQ("user", model::GetTablePrefixName("user"));
   EXPECT_NE(std::string::npos, model::GenPreloadList({user}, false).find("Table(\"user\")"));
   // Relations load from where the related table's own manager reads, not
   // from the connection's default database.
+  // gorm reads a blank or a backquote as SQL and a dot as database.table:
+  // such a name reaches it as a quoted identifier, and so does the prefix.
+  const std::vector<std::pair<std::string, std::string>> odd = {
+      {"sp ace", "`sp ace`"}, {"tick`mark", "`tick``mark`"}, {"dot.ted", "`dot.ted`"}, {"user_1", "user_1"}};
+  for (const auto& [name, want] : odd) EXPECT_EQ(want, model::GetTablePrefixName(name));
   config::SetTablePrefix("shop");
   EXPECT_EQ("shop.user", model::GetTablePrefixName("user"));
+  EXPECT_EQ("`shop`.`sp ace`", model::GetTablePrefixName("sp ace"));
+  EXPECT_EQ("`shop`.`tick``mark`", model::GetTablePrefixName("tick`mark"));
+  EXPECT_EQ("`shop`.`dot.ted`", model::GetTablePrefixName("dot.ted"));
+  config::SetTablePrefix("my shop");
+  EXPECT_EQ("`my shop`.`user`", model::GetTablePrefixName("user"));
+  config::SetTablePrefix("shop");
   for (bool multi : {false, true}) {
     const std::string text = model::GenPreloadList({user, parent}, multi);
     EXPECT_NE(std::string::npos, text.find("obj.New().Table(\"shop.user\").Where(")) << text;

@@ -7,6 +7,7 @@ package model
 import (
 	"os"
 	"reflect"
+	"sort"
 	"testing"
 
 	"gorm.io/driver/mysql"
@@ -44,7 +45,7 @@ func TestBelongsToWithOtherKeyNames(t *testing.T) {
 	for _, o := range orders {
 		got = append(got, [2]int{o.ID, o.Customer.CustNo})
 	}
-	check(t, "Preload: order and customer", err, got, [][2]int{{1, 2}, {2, 1}})
+	check(t, "Preload: order and customer", err, got, [][2]int{{1, 2}, {2, 1}, {3, 0}})
 }
 
 func TestCompositeKeyTable(t *testing.T) {
@@ -161,7 +162,7 @@ func TestListFromATableToItself(t *testing.T) {
 		}
 		return out
 	}
-	want := [][]int{nil, {1, 3}, {2}, {2}}
+	want := [][]int{{4}, nil, {1, 3}, {2}, {2}}
 	var cs []Category
 	err := db.Preload("CategoryList").Order("id").Find(&cs).Error
 	check(t, "Preload: categories named like each parent_name", err, lists(cs), want)
@@ -171,4 +172,70 @@ func TestListFromATableToItself(t *testing.T) {
 		rows = append(rows, *c)
 	}
 	check(t, "manager: categories named like each parent_name", err, lists(rows), want)
+}
+
+// A key that holds no value loads nothing, as with gorm's Preload: order 3
+// has no buyer and category 1 no parent, though customer 0 and the category
+// named "" exist; a record that is not there loads nothing either.
+func TestKeysThatHoldNoValueLoadNothing(t *testing.T) {
+	db := open(t)
+	m := OrdersMgr(db)
+	order, err := m.FetchByPrimaryKey(3)
+	check(t, "manager: order 3 without buyer", err, order.Customer, Customer{})
+	orders, err := m.Gets()
+	names := map[int]string{}
+	for _, o := range orders {
+		names[o.ID] = o.Customer.Name
+	}
+	check(t, "manager: buyers of every order", err, names, map[int]string{1: "bob", 2: "ann", 3: ""})
+	missing, err := m.FetchByPrimaryKey(99)
+	check(t, "manager: a missing order", err, missing, Orders{})
+	var preloaded Orders
+	err = db.Preload("Customer").Where("id = ?", 3).Find(&preloaded).Error
+	check(t, "Preload: order 3 without buyer", err, preloaded.Customer, Customer{})
+
+	root, err := CategoryMgr(db).FetchByPrimaryKey(1)
+	check(t, "manager: the parents of root category 1", err, len(root.CategoryList), 0)
+	noCategory, err := CategoryMgr(db).FetchByPrimaryKey(99)
+	check(t, "manager: a missing category", err, noCategory, Category{})
+}
+
+// A chained call on a manager or its DB leaves the manager as it was.
+func TestManagerAfterAChainedCall(t *testing.T) {
+	ids := func(rows []*Orders) []int {
+		var out []int
+		for _, o := range rows {
+			out = append(out, o.ID)
+		}
+		sort.Ints(out)
+		return out
+	}
+	m := OrdersMgr(open(t))
+	var n int64
+	err := m.GetDB().Where("buyer = ?", 2).Count(&n).Error
+	check(t, "count of orders of customer 2", err, n, int64(1))
+	all, err := m.Gets()
+	check(t, "manager after GetDB().Where().Count()", err, ids(all), []int{1, 2, 3})
+	m.Where("buyer = ?", 1)
+	m.Limit(1)
+	all, err = m.Gets()
+	check(t, "manager after unused Where and Limit", err, ids(all), []int{1, 2, 3})
+	one, err := m.FetchByPrimaryKey(1)
+	check(t, "relation after unused Where", err, one.Customer.Name, "bob")
+}
+
+// Tables named with a blank, a backquote and a dot read their own rows, not
+// those of sp or of the database dot's ted that gorm would read them as.
+func TestTableNamesGormWouldReadAsSQL(t *testing.T) {
+	db := open(t)
+	spaced, err := Sp_aceMgr(db).FetchByPrimaryKey(1)
+	check(t, "sp ace row 1", err, spaced.Name, "spaced")
+	rows, err := Sp_aceMgr(db).Gets()
+	check(t, "sp ace rows", err, len(rows), 2)
+	ticked, err := Tick_markMgr(db).FetchByPrimaryKey(1)
+	check(t, "tick`mark row 1", err, ticked.Name, "ticked")
+	dotted, err := Dot_tedMgr(db).FetchByPrimaryKey(1)
+	check(t, "dot.ted row 1", err, dotted.Name, "dotted")
+	child, err := ChildMgr(db).FetchByPrimaryKey(5)
+	check(t, "parent of child 5 in sp ace", err, child.Sp_ace.Name, "spaced2")
 }

@@ -7,10 +7,11 @@ CREATE TABLE customer (
   region VARCHAR(20) NOT NULL,
   KEY idx_region (region)
 );
--- A belongs-to whose key names differ from the target's.
+-- A belongs-to whose key names differ from the target's; order 3 has no
+-- buyer, though a customer 0 exists.
 CREATE TABLE orders (
   id INT NOT NULL PRIMARY KEY,
-  buyer INT NOT NULL,
+  buyer INT NULL,
   CONSTRAINT fk_orders_buyer FOREIGN KEY (buyer) REFERENCES customer (cust_no)
 );
 -- A composite primary key.
@@ -48,8 +49,8 @@ CREATE TABLE shipment (
   CONSTRAINT fk_shipment_region FOREIGN KEY (region) REFERENCES customer (region)
 );
 
-INSERT INTO customer VALUES (1, 'ann', 'north'), (2, 'bob', 'south'), (3, 'cy', 'south');
-INSERT INTO orders VALUES (1, 2), (2, 1);
+INSERT INTO customer VALUES (0, 'zero', 'none'), (1, 'ann', 'north'), (2, 'bob', 'south'), (3, 'cy', 'south');
+INSERT INTO orders VALUES (1, 2), (2, 1), (3, NULL);
 INSERT INTO order_item VALUES (2, 'a'), (1, 'b');
 INSERT INTO account (id, owner) VALUES (1, 2), (2, 1);
 INSERT INTO login VALUES (10, 2);
@@ -63,4 +64,24 @@ CREATE TABLE category (
   KEY idx_name (name),
   CONSTRAINT fk_category_parent FOREIGN KEY (parent_name) REFERENCES category (name)
 );
+-- Category 0 is named with the empty text, the key of a root's NULL parent
+-- read as a string.
 INSERT INTO category VALUES (1, 'top', NULL), (2, 'mid', 'top'), (3, 'top', 'mid'), (4, 'low', 'mid');
+INSERT INTO category VALUES (0, '', 'low');
+-- Table names that gorm would read as SQL or as database.table, beside the
+-- tables that such a reading reaches (sp; dot.ted's database dot is made by
+-- the test), and a table that refers to one of them.
+CREATE TABLE sp (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);
+CREATE TABLE `sp ace` (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);
+CREATE TABLE `tick``mark` (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);
+CREATE TABLE `dot.ted` (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NOT NULL);
+CREATE TABLE child (
+  id INT NOT NULL PRIMARY KEY,
+  sp_id INT NOT NULL,
+  CONSTRAINT fk_child_sp FOREIGN KEY (sp_id) REFERENCES `sp ace` (id)
+);
+INSERT INTO sp VALUES (1, 'decoy'), (2, 'decoy2'), (3, 'decoy3');
+INSERT INTO `sp ace` VALUES (1, 'spaced'), (2, 'spaced2');
+INSERT INTO `tick``mark` VALUES (1, 'ticked');
+INSERT INTO `dot.ted` VALUES (1, 'dotted');
+INSERT INTO child VALUES (5, 2);

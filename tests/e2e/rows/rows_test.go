@@ -102,3 +102,24 @@ func TestRelationsLoadFromThePrefixedDatabase(t *testing.T) {
 		t.Errorf("Gets: %v %v, want %v", err, got, want)
 	}
 }
+
+// Under the prefix too, tables named with a blank and a backquote read their
+// own rows, not sp's, and child loads its parent from sp ace.
+func TestTableNamesGormWouldReadAsSQL(t *testing.T) {
+	db := open(t)
+	spaced, err := Sp_aceMgr(db).FetchByPrimaryKey(1)
+	if err != nil || spaced.Name != "spaced" {
+		t.Errorf("sp ace row 1: %v %+v", err, spaced)
+	}
+	if rows, err := Sp_aceMgr(db).Gets(); err != nil || len(rows) != 2 {
+		t.Errorf("sp ace rows: %v %d", err, len(rows))
+	}
+	ticked, err := Tick_markMgr(db).FetchByPrimaryKey(1)
+	if err != nil || ticked.Name != "ticked" {
+		t.Errorf("tick`mark row 1: %v %+v", err, ticked)
+	}
+	child, err := ChildMgr(db).FetchByPrimaryKey(5)
+	if err != nil || child.Sp_ace.Name != "spaced2" {
+		t.Errorf("parent of child 5: %v %+v", err, child)
+	}
+}

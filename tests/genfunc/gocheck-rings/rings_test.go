@@ -91,7 +91,8 @@ func TestChildLoadsItsParent(t *testing.T) {
 	if err != nil || kid.Name != "kid" || kid.Node == nil || kid.Node.ID != 1 || kid.Node.Name != "root" {
 		t.Fatalf("kid %+v parent %+v err %v", kid, kid.Node, err)
 	}
-	if len(*stmts) != 3 || (*stmts)[1].Conds[0].Query != "`id` = ?" {
+	// Its group_name is empty: no group list is loaded by it.
+	if len(*stmts) != 2 || (*stmts)[1].Conds[0].Query != "`id` = ?" {
 		t.Errorf("statements %+v", *stmts)
 	}
 
@@ -117,10 +118,11 @@ func TestChildLoadsItsParent(t *testing.T) {
 	if _, err := NodeMgr(db).Get(); err != gorm.ErrRecordNotFound || len(*stmts) != 1 {
 		t.Errorf("main statement not found: %v %d", err, len(*stmts))
 	}
+	// A missing record has no parent key: nothing is loaded for it.
 	m := NodeMgr(db)
 	stmts = rows(t, map[string]map[int]interface{}{"node": {}}, nil)
 	lone, err := m.FetchByPrimaryKey(9)
-	if err != nil || lone.Node != nil || len(*stmts) != 3 {
+	if err != nil || lone.Node != nil || len(*stmts) != 1 {
 		t.Errorf("no parent row: %+v %v %d", lone.Node, err, len(*stmts))
 	}
 	// A parent id without its row: the field stays nil as well.

@@ -117,16 +117,20 @@ func TestOptions(t *testing.T) {
 	}
 }
 
+// made is the created_at of the account that order lines point at.
+var made = time.Date(2024, 5, 6, 7, 8, 9, 0, time.UTC)
+
 // orderRows answers the main statement of order_item with n rows, each
-// pointing at account 7 and at the odd table's row "k".
+// pointing at account 7 (the next at 8, ...), at the accounts made at made
+// and at the odd table's row "k".
 func orderRows(n int, relErr map[string]error) func(gorm.Statement, interface{}) error {
 	return func(stmt gorm.Statement, dest interface{}) error {
 		switch d := dest.(type) {
 		case *OrderItem:
-			d.AccountID, d.OddRef = 7, "k"
+			d.AccountID, d.CreatedBy, d.OddRef = 7, made, "k"
 		case *[]*OrderItem:
 			for i := 0; i < n; i++ {
-				*d = append(*d, &OrderItem{AccountID: uint64(7 + i), OddRef: "k"})
+				*d = append(*d, &OrderItem{AccountID: uint64(7 + i), CreatedBy: made, OddRef: "k"})
 			}
 		default:
 			return relErr[stmt.Table]
@@ -146,7 +150,7 @@ func TestRelations(t *testing.T) {
 	}
 	wantConds := []gorm.Cond{
 		{Query: "`id` = ?", Args: []interface{}{uint64(7)}},
-		{Query: "`created_at` = ?", Args: []interface{}{time.Time{}}},
+		{Query: "`created_at` = ?", Args: []interface{}{made}},
 		{Query: "`say\"hi` = ?", Args: []interface{}{"k"}},
 	}
 	for i, c := range wantConds {

@@ -111,7 +111,7 @@ func $struct$Mgr(db *gorm.DB) *_$struct$Mgr {
 		panic(fmt.Errorf($mgr_need_init$))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_$struct$Mgr{_BaseMgr: &_BaseMgr{DB: db.Table($table_literal$), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_$struct$Mgr{_BaseMgr: &_BaseMgr{DB: db.Table($table_literal$).Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字
@@ -211,10 +211,12 @@ $loads$		}
 	}
 )";
 
-const std::string_view kGenPreloadLoad = R"(		err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
+const std::string_view kGenPreloadLoad = R"(		if $has_key$ {
+			err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
+		}
 $check$)";
 
-const std::string_view kGenPreloadLoadPointer = R"(		{
+const std::string_view kGenPreloadLoadPointer = R"(		if $has_key$ {
 			var rows []*$type$
 			err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&rows).Error
 			if len(rows) > 0 {

@@ -47,6 +47,7 @@ struct PreloadInfo {
   // one-row relation inside a ring of record types): the field gets a value
   // only when a row was found. Empty when the field holds the row itself.
   std::string PointerType;
+  std::string ColType;  // Go type of the own field
 };
 
 // The data of one table's data-access file.
@@ -84,8 +85,10 @@ extern const std::string_view kGenLogicFetchMany;
 extern const std::string_view kGenPreloadOne;
 extern const std::string_view kGenPreloadMany;
 // One relation statement that loads into a field holding the row itself,
-// then its error test. Variables: table_literal, cond_literal, row,
-// own_field, field (the relation field), check (the filled kGenPreloadCheck).
+// run only when the own field holds a key, then its error test. Variables:
+// has_key (the Go condition that the own field is not its type's zero
+// value), table_literal, cond_literal, row, own_field, field (the relation
+// field), check (the filled kGenPreloadCheck).
 extern const std::string_view kGenPreloadLoad;
 // The same for a pointer field: the rows load into a list of their own, and
 // the field points to the first only when there is one, so that it stays nil

@@ -8,6 +8,7 @@
 #include "data/view/generate/fill.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/generate/printatom.h"
+#include "platform/sqldb/sqldb.h"
 #include "shared/tools/tools.h"
 
 namespace mg::genstruct {
@@ -172,8 +173,12 @@ std::vector<std::string> GenStruct::GeneratesColor() const {
 }
 
 std::vector<std::string> GenStruct::GenerateTableName() const {
+  // gorm reads a table name holding a dot as database.table, unless it is a
+  // quoted identifier; a blank or a backquote it reads as written here.
+  const std::string name =
+      TableName.find('.') == std::string::npos ? TableName : sqldb::QuoteMySQLIdentifier(TableName);
   return {generate::Fill("gen_tnf", kTableNameTemplate,
-                         {{"StructName", Name}, {"TableName", generate::GoQuote(TableName)}})};
+                         {{"StructName", Name}, {"TableName", generate::GoQuote(name)}})};
 }
 
 std::vector<std::string> GenStruct::GenerateColumnName() const {

@@ -8,9 +8,11 @@
 // names() (Model_), the very names the model file declares; fetch functions
 // and parameters that would meet inside one manager get "_" appended.
 // Column names inside SQL conditions are backquoted identifiers with inner
-// backquotes doubled; the condition then sits inside a Go string literal.
+// backquotes doubled; the condition then sits inside a Go string literal, and
+// so does a table name that gorm would read as SQL (GetTablePrefixName).
 #include "data/view/model/genfunc.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_set>
@@ -20,6 +22,7 @@
 #include "data/view/generate/fill.h"
 #include "data/view/generate/gosafe.h"
 #include "data/view/model/typename.h"
+#include "platform/sqldb/sqldb.h"
 #include "shared/namecase/namecase.h"
 #include "shared/tools/tools.h"
 
@@ -34,15 +37,40 @@ using genfunc::PreloadInfo;
 
 constexpr const char* kTimeImport = "\"time\"";
 
-// An SQL identifier between backquotes, an inner backquote doubled.
-std::string QuoteIdent(std::string_view name) {
-  std::string out = "`";
-  for (char c : name) {
-    out.push_back(c);
-    if (c == '`') out.push_back('`');
+using sqldb::QuoteMySQLIdentifier;
+
+// Whether gorm's Table reads `name` as more than one table's name: one
+// holding a blank or a backquote as an SQL expression, one holding a dot as
+// database.table.
+bool ReadAsSQL(std::string_view name) { return name.find_first_of(" `.") != std::string_view::npos; }
+
+// The Go numeric types, whose zero value is 0.
+constexpr std::array<std::string_view, 17> kNumberTypes = {
+    "int",    "int8",    "int16",   "int32",   "int64",   "uint",      "uint8",      "uint16", "uint32",
+    "uint64", "uintptr", "byte",    "rune",    "float32", "float64",   "complex64", "complex128"};
+
+// The Go condition that `value`, an expression of Go type `type`, holds a
+// key: a value other than its type's zero value, which gorm's Preload never
+// loads by. `pkg` is the package the condition names, if any.
+struct KeyTest {
+  std::string cond;
+  std::string_view pkg;
+};
+
+KeyTest HasKey(const std::string& type, const std::string& value) {
+  if (type.starts_with("*")) return {value + " != nil", ""};
+  if (type.starts_with("[]") || type == "datatypes.JSON") return {"len(" + value + ") > 0", ""};
+  if (type == "string") return {value + " != \"\"", ""};
+  if (type == "bool") return {value, ""};
+  if (type == "time.Time") return {"!" + value + ".IsZero()", ""};
+  if (type == "datatypes.Date") return {"!time.Time(" + value + ").IsZero()", "time"};
+  for (std::string_view number : kNumberTypes) {
+    if (type == number) return {value + " != 0", ""};
   }
-  out.push_back('`');
-  return out;
+  // A type of the user's own (self_type_define) may be a struct that is not
+  // comparable, or an interface: reflect's zero test, gorm's own, through
+  // the field's address, so that a nil interface is a valid value too.
+  return {"!reflect.ValueOf(&" + value + ").Elem().IsZero()", "reflect"};
 }
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
@@ -111,8 +139,8 @@ ColumnFuncs GenColumnFuncs(const funDef& def, const std::unordered_set<std::stri
         {"from_results", em.IsMulti ? "results []*" + S : "result " + S},
         {"from_target", em.IsMulti ? "results" : "result"},
         {"from_preload", em.IsMulti ? preloadMany : preloadOne},
-        {"eq_literal", generate::GoQuote(QuoteIdent(em.ColName) + " = ?")},
-        {"in_literal", generate::GoQuote(QuoteIdent(em.ColName) + " IN (?)")},
+        {"eq_literal", generate::GoQuote(QuoteMySQLIdentifier(em.ColName) + " = ?")},
+        {"in_literal", generate::GoQuote(QuoteMySQLIdentifier(em.ColName) + " IN (?)")},
         {"preload_many", preloadMany},
     });
     out.from += generate::Fill("gen_logic", genfunc::kGenLogicFrom, vars);
@@ -212,7 +240,7 @@ std::string GenFListIndex(const FList& key, int status, const std::unordered_set
     case 3:
       for (const FEm& em : key.Kem) {
         if (!out.empty()) out += " AND ";
-        out += QuoteIdent(em.ColName) + " = ?";
+        out += QuoteMySQLIdentifier(em.ColName) + " = ?";
       }
       return out;
     case 4:
@@ -246,7 +274,9 @@ std::string CapLowercase(const std::string& name) {
 
 std::string GetTablePrefixName(const std::string& name) {
   const std::string prefix = config::GetTablePrefix();
-  return prefix.empty() ? name : prefix + "." + name;
+  if (!ReadAsSQL(prefix) && !ReadAsSQL(name)) return prefix.empty() ? name : prefix + "." + name;
+  const std::string table = QuoteMySQLIdentifier(name);
+  return prefix.empty() ? table : QuoteMySQLIdentifier(prefix) + "." + table;
 }
 
 std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
@@ -259,9 +289,10 @@ std::string GenPreloadList(const std::vector<PreloadInfo>& list, bool multi) {
         // The related table as its own manager names it: with a table
         // prefix, in the prefixed database, not the connection's default.
         {"table_literal", generate::GoQuote(GetTablePrefixName(p.ForeignkeyTableName))},
-        {"cond_literal", generate::GoQuote(QuoteIdent(p.ForeignkeyCol) + " = ?")},
+        {"cond_literal", generate::GoQuote(QuoteMySQLIdentifier(p.ForeignkeyCol) + " = ?")},
         {"row", row},
         {"own_field", p.ColStructName},
+        {"has_key", HasKey(p.ColType, row + "." + p.ColStructName).cond},
         {"field", field},
         {"check", generate::Fill("gen_preload", genfunc::kGenPreloadCheck, {{"notes", p.Notes}})},
     };
@@ -319,7 +350,7 @@ funDef genFunDef(const Model_& m, size_t table, genstruct::GenPackage& pkg) {
     }
     if (isUniquePrimary) isMulti = false;
 
-    def.Em.push_back(EmInfo{isMulti, fixNotes(col.Notes), type, col.Name, QuoteIdent(col.Name), field});
+    def.Em.push_back(EmInfo{isMulti, fixNotes(col.Notes), type, col.Name, QuoteMySQLIdentifier(col.Name), field});
     const auto& heads = cnf::EImportsHead();
     if (auto it = heads.find(type); it != heads.end() && !it->second.empty()) pkg.AddImport(it->second);
 
@@ -330,7 +361,10 @@ funDef genFunDef(const Model_& m, size_t table, genstruct::GenPackage& pkg) {
       if (rel.Field.empty()) continue;  // no relation field to load into
       const ColumnsKeyMulti target = m.relationTarget(fk);
       def.PreloadList.push_back(PreloadInfo{target.isMulti, fixNotes(target.notes), rel.Field, fk.TableName,
-                                            fk.ColumnName, col.Name, field, rel.Pointer ? rel.Struct : ""});
+                                            fk.ColumnName, col.Name, field, rel.Pointer ? rel.Struct : "", type});
+      if (const std::string_view used = HasKey(type, field).pkg; !used.empty()) {
+        pkg.AddImport("\"" + std::string(used) + "\"");
+      }
     }
   }
 
@@ -351,11 +385,13 @@ std::string genLogicText(const funDef& def) {
   const std::string preloadOne = GenPreloadList(def.PreloadList, false);
   const std::string preloadMany = GenPreloadList(def.PreloadList, true);
 
-  // The relation-loading code names the record types of pointer relations;
-  // a parameter of the same name would hide the type.
+  // The relation-loading code names the record types of pointer relations
+  // and the packages of its key tests; a parameter of the same name would
+  // hide them.
   std::unordered_set<std::string> hidden;
   for (const PreloadInfo& p : def.PreloadList) {
     if (!p.PointerType.empty()) hidden.insert(p.PointerType);
+    if (const std::string_view used = HasKey(p.ColType, p.ColStructName).pkg; !used.empty()) hidden.emplace(used);
   }
 
   const ColumnFuncs columns = GenColumnFuncs(def, hidden, preloadOne, preloadMany);
@@ -380,8 +416,15 @@ std::string genLogicText(const funDef& def) {
 std::vector<GenOutInfo> Model_::generateFunc() {
   std::vector<GenOutInfo> out;
   out.push_back(GenOutInfo{kGenBaseFileName, genBaseText(info.PackageName)});
+  const std::string prefix = config::GetTablePrefix();
   for (size_t t = 0; t < info.TabList.size(); ++t) {
     const TabInfo& tab = info.TabList[t];
+    // gorm reads a TableName holding one dot as database.table and puts
+    // that reading in place of the manager's prefixed table.
+    if (!prefix.empty() && config::GetIsTableName() && std::ranges::count(tab.Name, '.') == 1) {
+      warnings_.push_back("table \"" + tab.Name + "\": its name holds a dot, so gorm reads it as its TableName says, " +
+                          "and its manager reads the connection's database, not \"" + prefix + "\"");
+    }
     genstruct::GenPackage pkg;
     pkg.SetPackage(info.PackageName);
     pkg.AddImport("\"fmt\"");

@@ -60,8 +60,11 @@ std::string FilterKeywords(const std::string& name);
 // unchanged, through FilterKeywords (UserID -> userID, Type -> _type).
 std::string CapLowercase(const std::string& name);
 
-// The table a manager queries: the name, or "<prefix>.<name>" with a table
-// prefix configured.
+// The table a manager queries, as the managers hand it to gorm: the name, or
+// "<prefix>.<name>" with a table prefix configured. Where the name or the
+// prefix holds a blank, a backquote or a dot, which gorm would read as SQL or
+// as another database, each is a quoted identifier (`sp ace`,
+// `shop`.`dot.ted`).
 std::string GetTablePrefixName(const std::string& name);
 
 // The relation-loading block for the given relations: the list form when

@@ -15,7 +15,7 @@ func X员工Mgr(db *gorm.DB) *_X员工Mgr {
 		panic(fmt.Errorf("X员工Mgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_X员工Mgr{_BaseMgr: &_BaseMgr{DB: db.Table("员工"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_X员工Mgr{_BaseMgr: &_BaseMgr{DB: db.Table("员工").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字
@@ -27,7 +27,9 @@ func (obj *_X员工Mgr) GetTableName() string {
 func (obj *_X员工Mgr) Get() (result X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		if result.X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -42,7 +44,9 @@ func (obj *_X员工Mgr) Gets() (results []*X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -91,7 +95,9 @@ func (obj *_X员工Mgr) GetByOption(opts ...Option) (result X员工, err error) 
 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		if result.X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -113,7 +119,9 @@ func (obj *_X员工Mgr) GetByOptions(opts ...Option) (results []*X员工, err er
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -130,7 +138,9 @@ func (obj *_X员工Mgr) GetByOptions(opts ...Option) (results []*X员工, err er
 func (obj *_X员工Mgr) GetFromID(id int) (result X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		if result.X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -145,7 +155,9 @@ func (obj *_X员工Mgr) GetBatchFromID(ids []int) (results []*X员工, err error
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` IN (?)", ids).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -161,7 +173,9 @@ func (obj *_X员工Mgr) GetFromX姓名(x姓名 string) (results []*X员工, err 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`姓名` = ?", x姓名).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -177,7 +191,9 @@ func (obj *_X员工Mgr) GetBatchFromX姓名(x姓名s []string) (results []*X员�
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`姓名` IN (?)", x姓名s).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -193,7 +209,9 @@ func (obj *_X员工Mgr) GetFromX部门ID(x部门id int) (results []*X员工, err
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`部门_id` = ?", x部门id).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -209,7 +227,9 @@ func (obj *_X员工Mgr) GetBatchFromX部门ID(x部门ids []int) (results []*X员
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`部门_id` IN (?)", x部门ids).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -225,7 +245,9 @@ func (obj *_X员工Mgr) GetFromXélan(xélan int) (results []*X员工, err error
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`élan` = ?", xélan).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -241,7 +263,9 @@ func (obj *_X员工Mgr) GetBatchFromXélan(xélans []int) (results []*X员工, e
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`élan` IN (?)", xélans).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -257,7 +281,9 @@ func (obj *_X员工Mgr) GetFromÉmile(Émile int) (results []*X员工, err error
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`Émile` = ?", Émile).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -273,7 +299,9 @@ func (obj *_X员工Mgr) GetBatchFromÉmile(Émiles []int) (results []*X员工, e
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`Émile` IN (?)", Émiles).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -290,7 +318,9 @@ func (obj *_X员工Mgr) GetBatchFromÉmile(Émiles []int) (results []*X员工, e
 func (obj *_X员工Mgr) FetchByPrimaryKey(id int ) (result X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		if result.X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -305,7 +335,9 @@ func (obj *_X员工Mgr) FetchIndexByIDx姓名(x姓名 string ) (results []*X员�
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`姓名` = ?", x姓名).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		if results[i].X部门ID != 0 {
+			err = obj.New().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return

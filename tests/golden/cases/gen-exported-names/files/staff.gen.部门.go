@@ -15,7 +15,7 @@ func X部门Mgr(db *gorm.DB) *_X部门Mgr {
 		panic(fmt.Errorf("X部门Mgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_X部门Mgr{_BaseMgr: &_BaseMgr{DB: db.Table("部门"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_X部门Mgr{_BaseMgr: &_BaseMgr{DB: db.Table("部门").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字

@@ -16,7 +16,7 @@ func LogMgr(db *gorm.DB) *_LogMgr {
 		panic(fmt.Errorf("LogMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_LogMgr{_BaseMgr: &_BaseMgr{DB: db.Table("shop.log"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_LogMgr{_BaseMgr: &_BaseMgr{DB: db.Table("shop.log").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字
@@ -28,7 +28,9 @@ func (obj *_LogMgr) GetTableName() string {
 func (obj *_LogMgr) Get() (result Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+		if !result.At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -43,7 +45,9 @@ func (obj *_LogMgr) Gets() (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		if !results[i].At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -78,7 +82,9 @@ func (obj *_LogMgr) GetByOption(opts ...Option) (result Log, err error) {
 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+		if !result.At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -100,7 +106,9 @@ func (obj *_LogMgr) GetByOptions(opts ...Option) (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		if !results[i].At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -119,7 +127,9 @@ func (obj *_LogMgr) GetFromType(_type string) (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`type` = ?", _type).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		if !results[i].At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -136,7 +146,9 @@ func (obj *_LogMgr) GetBatchFromType(_types []string) (results []*Log, err error
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`type` IN (?)", _types).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		if !results[i].At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -152,7 +164,9 @@ func (obj *_LogMgr) GetFromAt(at time.Time) (results []*Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`at` = ?", at).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		if !results[i].At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -168,7 +182,9 @@ func (obj *_LogMgr) GetBatchFromAt(ats []time.Time) (results []*Log, err error) 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`at` IN (?)", ats).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		if !results[i].At.IsZero() {
+			err = obj.New().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return

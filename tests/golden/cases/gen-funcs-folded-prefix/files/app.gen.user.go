@@ -16,7 +16,7 @@ func UserMgr(db *gorm.DB) *_UserMgr {
 		panic(fmt.Errorf("UserMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_UserMgr{_BaseMgr: &_BaseMgr{DB: db.Table("shop.user"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_UserMgr{_BaseMgr: &_BaseMgr{DB: db.Table("shop.user").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字

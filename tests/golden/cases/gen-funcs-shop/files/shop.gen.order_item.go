@@ -15,7 +15,7 @@ func OrderItemMgr(db *gorm.DB) *_OrderItemMgr {
 		panic(fmt.Errorf("OrderItemMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_OrderItemMgr{_BaseMgr: &_BaseMgr{DB: db.Table("order_item"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_OrderItemMgr{_BaseMgr: &_BaseMgr{DB: db.Table("order_item").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字
@@ -27,7 +27,9 @@ func (obj *_OrderItemMgr) GetTableName() string {
 func (obj *_OrderItemMgr) Get() (result OrderItem, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+		if result.UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -42,7 +44,9 @@ func (obj *_OrderItemMgr) Gets() (results []*OrderItem, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -86,7 +90,9 @@ func (obj *_OrderItemMgr) GetByOption(opts ...Option) (result OrderItem, err err
 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+		if result.UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -108,7 +114,9 @@ func (obj *_OrderItemMgr) GetByOptions(opts ...Option) (results []*OrderItem, er
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -126,7 +134,9 @@ func (obj *_OrderItemMgr) GetFromOrderID(orderID int) (results []*OrderItem, err
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`order_id` = ?", orderID).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -142,7 +152,9 @@ func (obj *_OrderItemMgr) GetBatchFromOrderID(orderIDs []int) (results []*OrderI
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`order_id` IN (?)", orderIDs).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -158,7 +170,9 @@ func (obj *_OrderItemMgr) GetFromItemNo(itemNo int) (results []*OrderItem, err e
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`item_no` = ?", itemNo).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -174,7 +188,9 @@ func (obj *_OrderItemMgr) GetBatchFromItemNo(itemNos []int) (results []*OrderIte
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`item_no` IN (?)", itemNos).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -190,7 +206,9 @@ func (obj *_OrderItemMgr) GetFromUserID(userID *int) (results []*OrderItem, err 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`user_id` = ?", userID).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -206,7 +224,9 @@ func (obj *_OrderItemMgr) GetBatchFromUserID(userIDs []*int) (results []*OrderIt
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`user_id` IN (?)", userIDs).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -222,7 +242,9 @@ func (obj *_OrderItemMgr) GetFromQty(qty *uint32) (results []*OrderItem, err err
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`qty` = ?", qty).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -238,7 +260,9 @@ func (obj *_OrderItemMgr) GetBatchFromQty(qtys []*uint32) (results []*OrderItem,
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`qty` IN (?)", qtys).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -255,7 +279,9 @@ func (obj *_OrderItemMgr) GetBatchFromQty(qtys []*uint32) (results []*OrderItem,
 func (obj *_OrderItemMgr) FetchByPrimaryKey(orderID int ,itemNo int ) (result OrderItem, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`order_id` = ? AND `item_no` = ?", orderID , itemNo).Find(&result).Error
 	if err == nil && obj.isRelated {
-		err = obj.New().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+		if result.UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -270,7 +296,9 @@ func (obj *_OrderItemMgr) FetchIndexByIDxUser(userID *int ) (results []*OrderIte
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`user_id` = ?", userID).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		if results[i].UserID != nil {
+			err = obj.New().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return

@@ -15,7 +15,7 @@ func KindMgr(db *gorm.DB) *_KindMgr {
 		panic(fmt.Errorf("KindMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_KindMgr{_BaseMgr: &_BaseMgr{DB: db.Table("kind"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_KindMgr{_BaseMgr: &_BaseMgr{DB: db.Table("kind").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字

@@ -15,7 +15,7 @@ func NodeMgr(db *gorm.DB) *_NodeMgr {
 		panic(fmt.Errorf("NodeMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_NodeMgr{_BaseMgr: &_BaseMgr{DB: db.Table("node"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_NodeMgr{_BaseMgr: &_BaseMgr{DB: db.Table("node").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字
@@ -27,7 +27,7 @@ func (obj *_NodeMgr) GetTableName() string {
 func (obj *_NodeMgr) Get() (result Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
-		{
+		if result.ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -39,7 +39,9 @@ func (obj *_NodeMgr) Get() (result Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		if result.KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -54,7 +56,7 @@ func (obj *_NodeMgr) Gets() (results []*Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -66,7 +68,9 @@ func (obj *_NodeMgr) Gets() (results []*Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -105,7 +109,7 @@ func (obj *_NodeMgr) GetByOption(opts ...Option) (result Node, err error) {
 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
-		{
+		if result.ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -117,7 +121,9 @@ func (obj *_NodeMgr) GetByOption(opts ...Option) (result Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		if result.KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -139,7 +145,7 @@ func (obj *_NodeMgr) GetByOptions(opts ...Option) (results []*Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -151,7 +157,9 @@ func (obj *_NodeMgr) GetByOptions(opts ...Option) (results []*Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -168,7 +176,7 @@ func (obj *_NodeMgr) GetByOptions(opts ...Option) (results []*Node, err error) {
 func (obj *_NodeMgr) GetFromID(id int) (result Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
-		{
+		if result.ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -180,7 +188,9 @@ func (obj *_NodeMgr) GetFromID(id int) (result Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		if result.KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -195,7 +205,7 @@ func (obj *_NodeMgr) GetBatchFromID(ids []int) (results []*Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` IN (?)", ids).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -207,7 +217,9 @@ func (obj *_NodeMgr) GetBatchFromID(ids []int) (results []*Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -223,7 +235,7 @@ func (obj *_NodeMgr) GetFromParentID(parentID *int) (results []*Node, err error)
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`parent_id` = ?", parentID).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -235,7 +247,9 @@ func (obj *_NodeMgr) GetFromParentID(parentID *int) (results []*Node, err error)
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -251,7 +265,7 @@ func (obj *_NodeMgr) GetBatchFromParentID(parentIDs []*int) (results []*Node, er
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`parent_id` IN (?)", parentIDs).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -263,7 +277,9 @@ func (obj *_NodeMgr) GetBatchFromParentID(parentIDs []*int) (results []*Node, er
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -279,7 +295,7 @@ func (obj *_NodeMgr) GetFromKindID(kindID int) (results []*Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`kind_id` = ?", kindID).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -291,7 +307,9 @@ func (obj *_NodeMgr) GetFromKindID(kindID int) (results []*Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -307,7 +325,7 @@ func (obj *_NodeMgr) GetBatchFromKindID(kindIDs []int) (results []*Node, err err
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`kind_id` IN (?)", kindIDs).Find(&results).Error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
-		{
+		if results[i].ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -319,7 +337,9 @@ func (obj *_NodeMgr) GetBatchFromKindID(kindIDs []int) (results []*Node, err err
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		if results[i].KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
@@ -336,7 +356,7 @@ func (obj *_NodeMgr) GetBatchFromKindID(kindIDs []int) (results []*Node, err err
 func (obj *_NodeMgr) FetchByPrimaryKey(id int ) (result Node, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
-		{
+		if result.ParentID != nil {
 			var rows []*Node
 			err = obj.New().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
@@ -348,7 +368,9 @@ func (obj *_NodeMgr) FetchByPrimaryKey(id int ) (result Node, err error) {
 				return
 			}
 		}
-		err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		if result.KindID != 0 {
+			err = obj.New().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return

@@ -17,7 +17,7 @@ func AccountMgr(db *gorm.DB) *_AccountMgr {
 		panic(fmt.Errorf("AccountMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_AccountMgr{_BaseMgr: &_BaseMgr{DB: db.Table("account"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_AccountMgr{_BaseMgr: &_BaseMgr{DB: db.Table("account").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字

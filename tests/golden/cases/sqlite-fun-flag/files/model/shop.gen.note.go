@@ -17,7 +17,7 @@ func NoteMgr(db *gorm.DB) *_NoteMgr {
 		panic(fmt.Errorf("NoteMgr need init by db"))
 	}
 	ctx, cancel := context.WithCancel(context.Background())
-	return &_NoteMgr{_BaseMgr: &_BaseMgr{DB: db.Table("note"), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
+	return &_NoteMgr{_BaseMgr: &_BaseMgr{DB: db.Table("note").Session(&gorm.Session{}), isRelated: globalIsRelated, ctx: ctx, cancel: cancel, timeout: -1}}
 }
 
 // GetTableName get sql table name.获取数据库名字
