@@ -64,3 +64,20 @@ CREATE TABLE category (
   CONSTRAINT fk_category_parent FOREIGN KEY (parent_name) REFERENCES category (name)
 );
 INSERT INTO category VALUES (1, 'top', NULL), (2, 'mid', 'top'), (3, 'top', 'mid'), (4, 'low', 'mid');
+-- A key named like the column it refers to: gorm finds both names on both
+-- sides, and the invoice must still be the side that holds the key.
+CREATE TABLE invoice (
+  id INT NOT NULL PRIMARY KEY,
+  cust_no INT NOT NULL,
+  CONSTRAINT fk_invoice_customer FOREIGN KEY (cust_no) REFERENCES customer (cust_no)
+);
+-- Two keys into one table.
+CREATE TABLE deal (
+  id INT NOT NULL PRIMARY KEY,
+  buyer INT NOT NULL,
+  seller INT NOT NULL,
+  CONSTRAINT fk_deal_buyer FOREIGN KEY (buyer) REFERENCES customer (cust_no),
+  CONSTRAINT fk_deal_seller FOREIGN KEY (seller) REFERENCES customer (cust_no)
+);
+INSERT INTO invoice VALUES (1, 3);
+INSERT INTO deal VALUES (1, 1, 2), (2, 3, 1);
