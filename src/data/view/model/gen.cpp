@@ -111,13 +111,13 @@ void DistinctWebNames(std::vector<genstruct::GenElement>& el, const std::string&
 
 // The name that a relation field to the table of Go name `name` is numbered
 // from: every run of "_" made one and, unless "List" follows (`list`), none
-// at its end. A Go name begins with a letter, so something is left.
+// at its end (a Go name begins with a letter, which stays).
 std::string RelationStem(const std::string& name, bool list) {
   std::string out;
   for (char c : name) {
     if (c != '_' || out.empty() || out.back() != '_') out.push_back(c);
   }
-  while (!list && out.back() == '_') out.pop_back();
+  while (!list && out.size() > 1 && out.back() == '_') out.pop_back();
   return out;
 }
 
