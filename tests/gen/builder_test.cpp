@@ -148,16 +148,16 @@ TEST_F(Builder, RelationFields) {
   };
   const std::vector<Want> want = {
       {"UserID", "int", "column:user_id;type:int(11);not null", "userId", ""},
-      {"User", "User", "foreignKey:user_id;references:id", "userList", "users"},
+      {"User", "User", "foreignKey:user_id;references:id;belongsTo", "userList", "users"},
       // A web name that meets an earlier field's gets "_" like a field name.
       {"UserList", "[]User", "foreignKey:name;references:user_id", "userList_", "users"},
       // Table found ignoring case: the type is that table's record type.
-      {"USER", "User", "foreignKey:user_id;references:ID", "uSERList", "users"},
+      {"USER", "User", "foreignKey:user_id;references:ID;belongsTo", "uSERList", "users"},
       {"AccountID", "int", "column:account_id;type:int(11);not null", "accountId", ""},
-      {"Account", "Account", "foreignKey:account_id;references:id", "accountList", "accounts,of users"},
+      {"Account", "Account", "foreignKey:account_id;references:id;belongsTo", "accountList", "accounts,of users"},
       {"AccountList", "[]Account", "foreignKey:created_at;references:account_id", "accountList_", "accounts,of users"},
-      // A second list relation to the same table: "_" goes onto the name.
-      {"Account_List", "[]Account", "foreignKey:owner;references:account_id", "accountList__", "accounts,of users"},
+      // A second list relation to the same table: the number goes onto the name.
+      {"Account2List", "[]Account", "foreignKey:owner;references:account_id", "account2List", "accounts,of users"},
   };
   ASSERT_EQ(want.size(), em.size());
   for (size_t i = 0; i < want.size(); ++i) {
@@ -243,8 +243,9 @@ TEST_F(Builder, ColumnsKeyMultiFoldsNonASCIINames) {
 TEST_F(Builder, CollidingFieldsAreRenamedAndKeepTheirColumns) {
   // A column field named like a relation, two relations to the same one-row
   // target, two columns with one field name: the column fields come first,
-  // later names get "_"; every field is in the record block, and tags and
-  // the column-name variable keep the database names.
+  // a later column name gets "_" and a later relation name a number; every
+  // field is in the record block, and tags and the column-name variable keep
+  // the database names.
   config::Raw().IsTableName = true;
   const auto result = model::Generate(Schema({
       Tab("a", "", {Col("user", "varchar(9)"), Col("x", "int(11)").FK("user", "id"), Col("y", "int(11)").FK("user", "id"),
@@ -253,8 +254,8 @@ TEST_F(Builder, CollidingFieldsAreRenamedAndKeepTheirColumns) {
   }));
   const std::string& text = result.out.at(0).FileCtx;
   const std::string block = text.substr(0, text.find("}\t\t\n"));
-  for (const char* line : {"\nUser\tstring\t`gorm:\"column:user;", "\nUser_\tUser\t`gorm:\"foreignKey:x;",
-                           "\nUser__\tUser\t`gorm:\"foreignKey:y;", "\nUserID\tint\t`gorm:\"column:user_id;",
+  for (const char* line : {"\nUser\tstring\t`gorm:\"column:user;", "\nUser2\tUser\t`gorm:\"foreignKey:x;",
+                           "\nUser3\tUser\t`gorm:\"foreignKey:y;", "\nUserID\tint\t`gorm:\"column:user_id;",
                            "\nUserID_\tint\t`gorm:\"column:userId;"}) {
     EXPECT_NE(std::string::npos, block.find(line)) << line;
   }
@@ -337,7 +338,7 @@ TEST_F(Builder, DeclaredNamesAreExported) {
                        Col("\xC7\x85x", "int(11)"), Col("\xCA\xB0", "int(11)"), Col("部门", "int(11)").FK("部门", "id")}),
       Tab("部门", "", {Col("id", "int(11)").Idx(1, false)}),
   });
-  EXPECT_EQ((std::vector<std::string>{"User: ID X1st X", "X员工: X姓名 X\xC3\xA9lan \xC3\x89mile X\xC7\x85x X\xCA\xB0 X部门 X部门_",
+  EXPECT_EQ((std::vector<std::string>{"User: ID X1st X", "X员工: X姓名 X\xC3\xA9lan \xC3\x89mile X\xC7\x85x X\xCA\xB0 X部门 X部门2",
                                       "X部门: ID"}),
             Declared(info));
 
@@ -345,12 +346,12 @@ TEST_F(Builder, DeclaredNamesAreExported) {
   const std::string& text = result.out.at(0).FileCtx;
   for (const char* want : {"type\tX员工\tstruct {", "\nX姓名\tstring\t`gorm:\"column:姓名;type:varchar(9);not null\" json:\"姓名\"`",
                            "func (m *X员工) TableName() string {\n\treturn \"员工\"\n}", "\t\tX姓名:\"姓名\",",
-                           "\nX部门_\tX部门\t`gorm:\"foreignKey:部门;references:id\""}) {
+                           "\nX部门2\tX部门\t`gorm:\"foreignKey:部门;references:id;belongsTo\""}) {
     EXPECT_NE(std::string::npos, text.find(want)) << want << "\n" << text;
   }
   const std::string& func = result.out.at(3).FileCtx;
   for (const char* want : {"func X员工Mgr(db *gorm.DB) *_X员工Mgr {", "db.Table(\"员工\")",
-                           "func (obj *_X员工Mgr) GetFromX姓名(", ".Find(&result.X部门_)"}) {
+                           "func (obj *_X员工Mgr) GetFromX姓名(", ".Find(&result.X部门2)"}) {
     EXPECT_NE(std::string::npos, func.find(want)) << want << "\n" << func;
   }
 }
@@ -358,7 +359,7 @@ TEST_F(Builder, DeclaredNamesAreExported) {
 TEST_F(Builder, RelationsNameTheRenamedRecordType) {
   // userId and user_id both give UserID; a relation to each names the
   // record type of the table it resolves to, and relation fields meeting a
-  // column field or each other get "_".
+  // column field or each other get a number.
   config::Raw().IsForeignKey = true;
   config::Raw().IsTableName = true;
   const auto info = Schema({
@@ -372,11 +373,52 @@ TEST_F(Builder, RelationsNameTheRenamedRecordType) {
   const auto pkg = m.GetPackage();
   std::vector<std::string> got;
   for (const auto& e : pkg.Structs.at(0).Em) got.push_back(e.Name + " " + e.Type);
-  EXPECT_EQ((std::vector<std::string>{"UserID int", "UserID_ UserID_", "UserID__ UserID", "UserIDList []UserID",
-                                      "TableName_ int", "TableName__ TableName"}),
+  EXPECT_EQ((std::vector<std::string>{"UserID int", "UserID2 UserID_", "UserID3 UserID", "UserIDList []UserID",
+                                      "TableName_ int", "TableName2 TableName"}),
             got);
   EXPECT_EQ("UserID", pkg.Structs.at(2).Name);
   EXPECT_EQ("UserID_", pkg.Structs.at(3).Name);
+}
+
+TEST_F(Builder, RelationFieldsTakeTheFirstFreeNumber) {
+  // Columns customer and customer2 hold the first two names; two one-row
+  // relations and two lists into customer are numbered past them. gorm's
+  // Joins splits a joined column's name at "__": a relation into a table
+  // whose Go name holds "__" or ends in "_" gets one "_" and none at the end
+  // (a list's name ends in "List" and keeps its "_"). The web name carries
+  // the number.
+  config::Raw().IsForeignKey = true;
+  config::Raw().IsWEBTag = true;
+  const auto info = Schema({
+      Tab("a--b", "", {Col("id", "int").Idx(1, false)}),
+      Tab("customer", "", {Col("cust_no", "int").Idx(1, false), Col("region", "int")}),
+      Tab("t", "", {Col("customer", "int"), Col("customer2", "int"), Col("buyer", "int").FK("customer", "cust_no"),
+                    Col("seller", "int").FK("customer", "cust_no"), Col("near", "int").FK("customer", "region"),
+                    Col("far", "int").FK("customer", "region"), Col("ab", "int").FK("a--b", "id"),
+                    Col("p", "int").FK("x-", "id"), Col("q", "int").FK("x-", "id"), Col("r", "int").FK("x-", "k")}),
+      Tab("x-", "", {Col("id", "int").Idx(1, false), Col("k", "int")}),
+  });
+  struct Want {
+    std::string field, json;
+  };
+  const std::vector<Want> want = {
+      {"Customer int", "customer"},       {"Customer2 int", "customer2"},
+      {"Buyer int", "buyer"},             {"Customer3 Customer", "customer3List"},
+      {"Seller int", "seller"},           {"Customer4 Customer", "customer4List"},
+      {"Near int", "near"},               {"CustomerList []Customer", "customerList"},
+      {"Far int", "far"},                 {"Customer2List []Customer", "customer2List"},
+      {"Ab int", "ab"},                   {"A_b A__b", "a--bList"},
+      {"P int", "p"},                     {"X X_", "x-List"},
+      {"Q int", "q"},                     {"X2 X_", "x-2List"},
+      {"R int", "r"},                     {"X_List []X_", "x-List_"},
+  };
+  std::vector<Want> got;
+  for (const auto& e : Fields(info, 2)) got.push_back({e.Name + " " + e.Type, Tag(e, "json")});
+  ASSERT_EQ(want.size(), got.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(want[i].field, got[i].field) << i;
+    EXPECT_EQ(want[i].json, got[i].json) << i;
+  }
 }
 
 TEST_F(Builder, RelationTargetsByExactName) {
@@ -445,14 +487,15 @@ TEST_F(Builder, OneRowRelationsInsideARingArePointers) {
 
   // The field line of a pointer relation keeps its tags.
   model::Model_ m(info);
-  EXPECT_EQ("Node\t*Node\t`gorm:\"foreignKey:parent_id;references:id\"`\t",
+  EXPECT_EQ("Node\t*Node\t`gorm:\"foreignKey:parent_id;references:id;belongsTo\"`\t",
             m.GetPackage().Structs.at(3).Em.at(3).Generate());
 }
 
 TEST_F(Builder, WebNamesOfOneRecordDiffer) {
-  // Two relations to one table, two columns meeting in one web name, a
-  // column meeting a relation's web name, two hidden primary-key columns:
-  // a later web name that meets an earlier one gets "_"; "-" repeats.
+  // Two relations to one table (the second's web name carries its field's
+  // number), two columns meeting in one web name, a column meeting a
+  // relation's web name, two hidden primary-key columns: a later web name
+  // that meets an earlier one gets "_"; "-" repeats.
   config::Raw().IsWEBTag = true;
   config::Raw().IsWebTagPkHidden = true;
   const auto info = Schema({
@@ -465,8 +508,8 @@ TEST_F(Builder, WebNamesOfOneRecordDiffer) {
     int64_t webTagType;
     std::vector<std::string> want;
   } cases[] = {
-      {0, {"-", "-", "userId", "userId_", "ownerId", "personList", "editorId", "personList_", "personList__"}},
-      {1, {"-", "-", "user_id", "user_id_", "owner_id", "person_list", "editor_id", "person_list_", "person_list__"}},
+      {0, {"-", "-", "userId", "userId_", "ownerId", "personList", "editorId", "person2List", "personList_"}},
+      {1, {"-", "-", "user_id", "user_id_", "owner_id", "person_list", "editor_id", "person2_list", "person_list_"}},
   };
   for (const auto& c : cases) {
     config::Raw().WebTagType = c.webTagType;
@@ -773,8 +816,8 @@ TEST_F(Builder, RelationKeysReadTheSameInEveryRelease) {
     Settings want;  // empty: no relation field
   };
   const std::vector<Case> cases = {
-      {"plain", "a", "id", {{"FOREIGNKEY", "a"}, {"REFERENCES", "id"}}},
-      {"; in both", "a;b", "x;y", {{"FOREIGNKEY", "a;b"}, {"REFERENCES", "x;y"}}},
+      {"plain", "a", "id", {{"FOREIGNKEY", "a"}, {"REFERENCES", "id"}, {"BELONGSTO", "BELONGSTO"}}},
+      {"; in both", "a;b", "x;y", {{"FOREIGNKEY", "a;b"}, {"REFERENCES", "x;y"}, {"BELONGSTO", "BELONGSTO"}}},
       {"target ends in \\", "a", "b\\", {}},
       {"own ends in \\", "a\\", "id", {}},
       {"both end in \\", "a\\", "b\\", {}},

@@ -66,7 +66,8 @@ TEST(Hostile, GeneratedFileIsValidGo) {
       "\nX1st\tstring\t`gorm:\"column:1st;type:varchar(9);comment:\\\"q\\\\\\\"\" json:\"1st\"`\t"
       "// \xEF\xBF\xBD\xEF\xBF\xBD\t",
       "\nX_y\tstring\t\"gorm:\\\"index:idx `x\\\\\\\"y`,class:FULLTEXT;column:x\\\\\\\"y;",
-      "\nUser_\tUser_\t\"gorm:\\\"foreignKey:`tick`;references:id\\\" json:\\\"user$List\\\"\"\t// users\t",
+      // A relation field name ends in no "_" (gorm's Joins splits at "__").
+      "\nUser\tUser_\t\"gorm:\\\"foreignKey:`tick`;references:id;belongsTo\\\" json:\\\"user$List\\\"\"\t// users\t",
       "\nX1table\tX1table\t",
       "\nLine_break\tdatatypes.Date\t`gorm:\"column:line\\nbreak;",
       // Web names keep only what encoding/json takes in a name.

@@ -352,7 +352,7 @@ TEST_F(GenfuncRecords, NamesAreTheModelFilesNames) {
   for (const auto& e : def.Em) em.push_back(e.ColStructName);
   EXPECT_EQ((std::vector<std::string>{"UserID", "UserID_", "User", "TableName_"}), em);
   ASSERT_EQ(3u, def.PreloadList.size());
-  EXPECT_EQ("User_", def.PreloadList[0].ForeignkeyStructName);
+  EXPECT_EQ("User2", def.PreloadList[0].ForeignkeyStructName);
   EXPECT_EQ("TableName_", def.PreloadList[2].ColStructName);
   EXPECT_EQ("UserID_", def.Index.at(0).Kem.at(1).ColStructName);
 }
@@ -429,7 +429,7 @@ TEST_F(GenfuncRecords, ForeignKeysIntoAnotherDatabaseMakeNoRelation) {
   std::vector<std::string> fields;
   const genstruct::GenPackage model = m.GetPackage();
   for (const auto& e : model.Structs.at(1).Em) fields.push_back(e.Name);
-  EXPECT_EQ((std::vector<std::string>{"ID", "CustID", "LocalID", "Customer", "Customer_"}), fields);
+  EXPECT_EQ((std::vector<std::string>{"ID", "CustID", "LocalID", "Customer", "Customer2"}), fields);
   EXPECT_EQ((std::vector<std::string>{"table \"xref\": foreign key on column \"cust_id\" references table "
                                       "\"crm.customer\" of another database: no relation field made"}),
             m.Warnings());

@@ -269,8 +269,8 @@ TEST_F(MySQLReaderTest, ForeignKeyOverSeveralColumnsGivesNoRelation) {
   const Generated out = GenerateAndCheckGo(info);
   EXPECT_THAT(out.warnings, ElementsAre(warning));
   const std::string& model = out.files.at(db_->name() + ".go");
-  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:tenant_id;references:id\"`"));
-  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:title;references:title\"`"));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:tenant_id;references:id;belongsTo\"`"));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:title;references:title;belongsTo\"`"));
   EXPECT_THAT(model, Not(HasSubstr("foreignKey:project_id")));
   EXPECT_THAT(model, Not(HasSubstr("references:tenant_id")));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.memberships.go"), Not(HasSubstr("project_id = projects")));
@@ -302,7 +302,7 @@ TEST_F(MySQLReaderTest, ForeignKeyIntoAnotherDatabaseGivesNoRelation) {
   EXPECT_THAT(out.warnings, ElementsAre("table \"xref\": foreign key on column \"cust_id\" references table \"" +
                                         other.name() + ".customer\" of another database: no relation field made"));
   const std::string& model = out.files.at(db_->name() + ".go");
-  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:local_id;references:id\"`"));
+  EXPECT_THAT(model, HasSubstr("`gorm:\"foreignKey:local_id;references:id;belongsTo\"`"));
   EXPECT_THAT(model, Not(HasSubstr("foreignKey:cust_id")));
   const std::string& manager = out.files.at(db_->name() + ".gen.xref.go");
   EXPECT_THAT(manager, HasSubstr(".LocalID)"));

@@ -1,13 +1,15 @@
 package model
 
 // Reads the rows of schema.sql through the generated managers and through
-// gorm's Preload, over the real MySQL driver, and compares them with the
-// data. MG_DSN names the database.
+// gorm's Preload and Joins, writes through an association, over the real
+// MySQL driver, and compares them with the data. MG_DSN names the database.
 
 import (
+	"fmt"
 	"os"
 	"reflect"
 	"sort"
+	"sync"
 	"testing"
 
 	"gorm.io/driver/mysql"
@@ -238,4 +240,78 @@ func TestTableNamesGormWouldReadAsSQL(t *testing.T) {
 	check(t, "dot.ted row 1", err, dotted.Name, "dotted")
 	child, err := ChildMgr(db).FetchByPrimaryKey(5)
 	check(t, "parent of child 5 in sp ace", err, child.Sp_ace.Name, "spaced2")
+}
+
+// gorm's own reading of the relations: belongs-to for every one-row field,
+// also where the key is named like the column it refers to, and has-many for
+// every list; each on its own columns.
+func TestRelationKinds(t *testing.T) {
+	cache := &sync.Map{}
+	for _, c := range []struct {
+		record      interface{}
+		field, want string
+	}{
+		{&Invoice{}, "Customer", "belongs_to invoice.cust_no -> customer.cust_no"},
+		{&Orders{}, "Customer", "belongs_to orders.buyer -> customer.cust_no"},
+		{&Deal{}, "Customer", "belongs_to deal.buyer -> customer.cust_no"},
+		{&Deal{}, "Customer2", "belongs_to deal.seller -> customer.cust_no"},
+		{&Employee{}, "Employee", "belongs_to employee.boss_id -> employee.id"},
+		{&Shipment{}, "CustomerList", "has_many shipment.region -> customer.region"},
+		{&Category{}, "CategoryList", "has_many category.parent_name -> category.name"},
+	} {
+		s, err := schema.Parse(c.record, cache, schema.NamingStrategy{SingularTable: true})
+		got := ""
+		if err == nil {
+			rel, ok := s.Relationships.Relations[c.field]
+			if !ok || len(rel.References) != 1 {
+				t.Errorf("%T.%s: not one relation on one pair of columns", c.record, c.field)
+				continue
+			}
+			ref := rel.References[0]
+			mine, theirs := ref.ForeignKey, ref.PrimaryKey
+			if ref.OwnPrimaryKey {
+				mine, theirs = theirs, mine
+			}
+			got = fmt.Sprintf("%s %s.%s -> %s.%s", rel.Type, mine.Schema.Table, mine.DBName, theirs.Schema.Table,
+				theirs.DBName)
+		}
+		check(t, fmt.Sprintf("schema.Parse: %T.%s", c.record, c.field), err, got, c.want)
+	}
+}
+
+// A Create through a one-row relation writes the row it refers to first,
+// then the record with that row's key.
+func TestCreateThroughOneRowRelation(t *testing.T) {
+	db := open(t)
+	err := db.Create(&Invoice{ID: 2, Customer: Customer{CustNo: 30, Name: "thirty"}}).Error
+	var invoice Invoice
+	var customer Customer
+	if err == nil {
+		err = db.First(&invoice, 2).Error
+	}
+	if err == nil {
+		err = db.First(&customer, 30).Error
+	}
+	check(t, "Create: invoice 2 with customer 30", err, []interface{}{invoice.CustNo, customer.Name},
+		[]interface{}{30, "thirty"})
+}
+
+// Two relations into one table, buyer and seller: Joins and the manager fill
+// each with its own row.
+func TestTwoRelationsIntoOneTable(t *testing.T) {
+	db := open(t)
+	want := [][3]interface{}{{1, "ann", "bob"}, {2, "cy", "ann"}}
+	var deals []Deal
+	err := db.Joins("Customer").Joins("Customer2").Order("deal.id").Find(&deals).Error
+	var got [][3]interface{}
+	for _, d := range deals {
+		got = append(got, [3]interface{}{d.ID, d.Customer.Name, d.Customer2.Name})
+	}
+	check(t, "Joins: buyer and seller of each deal", err, got, want)
+	rows, err := DealMgr(db).Gets()
+	got = nil
+	for _, d := range rows {
+		got = append(got, [3]interface{}{d.ID, d.Customer.Name, d.Customer2.Name})
+	}
+	check(t, "manager: buyer and seller of each deal", err, got, want)
 }

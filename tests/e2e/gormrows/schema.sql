@@ -85,3 +85,20 @@ INSERT INTO `sp ace` VALUES (1, 'spaced'), (2, 'spaced2');
 INSERT INTO `tick``mark` VALUES (1, 'ticked');
 INSERT INTO `dot.ted` VALUES (1, 'dotted');
 INSERT INTO child VALUES (5, 2);
+-- A key named like the column it refers to: gorm finds both names on both
+-- sides, and the invoice must still be the side that holds the key.
+CREATE TABLE invoice (
+  id INT NOT NULL PRIMARY KEY,
+  cust_no INT NOT NULL,
+  CONSTRAINT fk_invoice_customer FOREIGN KEY (cust_no) REFERENCES customer (cust_no)
+);
+-- Two keys into one table.
+CREATE TABLE deal (
+  id INT NOT NULL PRIMARY KEY,
+  buyer INT NOT NULL,
+  seller INT NOT NULL,
+  CONSTRAINT fk_deal_buyer FOREIGN KEY (buyer) REFERENCES customer (cust_no),
+  CONSTRAINT fk_deal_seller FOREIGN KEY (seller) REFERENCES customer (cust_no)
+);
+INSERT INTO invoice VALUES (1, 3);
+INSERT INTO deal VALUES (1, 1, 2), (2, 3, 1);

@@ -85,8 +85,8 @@ func statements(t *testing.T) *[]gorm.Statement {
 func TestRelationsLandInTheirOwnFields(t *testing.T) {
 	statements(t)
 	a, err := AccountMgr(&gorm.DB{}).Get()
-	if err != nil || a.User_.ID != 1 || a.USER.ID != 1 || a.User__.ID != 2 {
-		t.Errorf("%v: User_ %d, USER %d, User__ %d", err, a.User_.ID, a.USER.ID, a.User__.ID)
+	if err != nil || a.User2.ID != 1 || a.USER.ID != 1 || a.User3.ID != 2 {
+		t.Errorf("%v: User2 %d, USER %d, User3 %d", err, a.User2.ID, a.USER.ID, a.User3.ID)
 	}
 }
 

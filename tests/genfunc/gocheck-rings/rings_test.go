@@ -28,8 +28,8 @@ var (
 	_ *X     = Z{}.X
 	_ Doc    = Z{}.Doc
 	_ Person = Doc{}.Person
-	_ Person = Doc{}.Person_
-	_ *X部门   = X员工{}.X部门_
+	_ Person = Doc{}.Person2
+	_ *X部门   = X员工{}.X部门2
 	_ *X员工   = X部门{}.X员工
 )
 
@@ -161,7 +161,7 @@ func TestRingsLoadOneStep(t *testing.T) {
 	// A column named like the table its ring relation points at: the
 	// parameter steps aside for the type that the loading code names.
 	staff, err := X员工Mgr(db).FetchByPrimaryKey(1)
-	if err != nil || staff.X部门_ == nil || staff.X部门_.X负责人 != 1 || staff.X部门_.X员工 != nil {
+	if err != nil || staff.X部门2 == nil || staff.X部门2.X负责人 != 1 || staff.X部门2.X员工 != nil {
 		t.Errorf("staff: %+v %v", staff, err)
 	}
 	z, err := ZMgr(db).FetchByPrimaryKey(3)
@@ -172,7 +172,7 @@ func TestRingsLoadOneStep(t *testing.T) {
 
 func TestJSONKeepsEveryField(t *testing.T) {
 	doc := Doc{ID: 1, UserID: 2, UserID_: 3, OwnerID: 4, Person: Person{ID: 4, Name: "owner"}, EditorID: 5,
-		Person_: Person{ID: 5, Name: "editor"}, X: 6, X_y: 7, N_string: 8, X_: 9, Q_uo_te: 10}
+		Person2: Person{ID: 5, Name: "editor"}, X: 6, X_y: 7, N_string: 8, X_: 9, Q_uo_te: 10}
 	text, err := json.Marshal(doc)
 	if err != nil {
 		t.Fatal(err)
@@ -186,7 +186,7 @@ func TestJSONKeepsEveryField(t *testing.T) {
 	// own, as written where encoding/json takes it.
 	want := map[string]interface{}{
 		"userId": 2.0, "userId_": 3.0, "ownerId": 4.0, "editorId": 5.0,
-		"personList": map[string]interface{}{"name": "owner"}, "personList_": map[string]interface{}{"name": "editor"},
+		"personList": map[string]interface{}{"name": "owner"}, "person2List": map[string]interface{}{"name": "editor"},
 		"x": 6.0, "x_y": 7.0, "n_string": 8.0, "-": 9.0, "q_uo_te": 10.0,
 	}
 	if !reflect.DeepEqual(got, want) {

@@ -109,6 +109,18 @@ void DistinctWebNames(std::vector<genstruct::GenElement>& el, const std::string&
   }
 }
 
+// The name that a relation field to the table of Go name `name` is numbered
+// from: every run of "_" made one and, unless "List" follows (`list`), none
+// at its end (a Go name begins with a letter, which stays).
+std::string RelationStem(const std::string& name, bool list) {
+  std::string out;
+  for (char c : name) {
+    if (c != '_' || out.empty() || out.back() != '_') out.push_back(c);
+  }
+  while (!list && out.size() > 1 && out.back() == '_') out.pop_back();
+  return out;
+}
+
 // The package-level names of gen.base.go, declared whenever the data-access
 // files are written.
 constexpr std::array<std::string_view, 7> kBaseFileNames = {
@@ -308,11 +320,13 @@ bool Model_::ormFindsField(size_t t, const Names& names, const std::string& name
 std::string Model_::reversedJoin(size_t t, size_t to, const Names& names, const std::string& own,
                                  const std::string& target, bool isMulti) const {
   // The ORM reads a list as has-many, as meant, also from a table to
-  // itself. A one-row field it tries as belongs-to first when it points at
-  // its own table, as meant; otherwise as has-one first, which it takes when
-  // both key names are found on the other side: the target's own-named
-  // column joined to this table's target-named one. With one name for both,
-  // that is the same join.
+  // itself. A one-row field's belongsTo setting has a release that knows it
+  // (1.31.2 does) read belongs-to, as meant. A release that ignores it tries
+  // such a field as belongs-to first when it points at its own table, as
+  // meant; otherwise as has-one first, which it takes when both key names
+  // are found on the other side: the target's own-named column joined to
+  // this table's target-named one. With one name for both, that is the same
+  // join.
   if (isMulti || to == t || own == target || !ormFindsField(to, names, own) || !ormFindsField(t, names, target)) {
     return "";
   }
@@ -339,11 +353,12 @@ void Model_::nameRelations(size_t t, Names& names, std::unordered_set<std::strin
         rel.Refused = reversedJoin(t, to, names, tab.Em[c].Name, fk.ColumnName, target.isMulti);
       }
       if (!rel.Refused.empty()) continue;
-      // A list relation's field is the name and "List"; "_" goes onto the
-      // name, so the field stays the name and "List".
+      // A list relation's field is the name and "List"; the number goes
+      // onto the name, so the field stays the name and "List".
       const std::string suffix = target.isMulti ? "List" : "";
-      rel.Field = generate::FirstFree(GoName(fk.TableName),
-                                      [&](const std::string& n) { return taken.count(n + suffix) > 0; });
+      const std::string stem = RelationStem(GoName(fk.TableName), target.isMulti);
+      for (size_t n = 2; taken.count(stem + rel.Number + suffix) > 0; ++n) rel.Number = std::to_string(n);
+      rel.Field = stem + rel.Number;
       taken.insert(rel.Field + suffix);
       rel.Struct = names.Tables[to].Struct;
       if (!target.isMulti) oneRow.push_back(OneRow{t, c, key, to});
@@ -514,17 +529,25 @@ std::vector<genstruct::GenElement> Model_::genForeignKey(const std::string& tabl
     // The ORM reads foreignKey as the column of the side that holds the
     // key and references as the column it points at: this record's column
     // for a one-row relation, the other table's for a list of its rows.
+    // A list it reads as has-many. A one-row field it reads as has-one
+    // first, taking that when both key names are found on the other side
+    // (cust_no referring to cust_no): the other record would hold the key.
+    // The belongsTo setting has it read belongs-to, as meant; releases that
+    // do not know the setting ignore it.
     if (isMulti) {
       addKey("foreignKey:", fk.ColumnName);
       addKey("references:", col.Name);
     } else {
       addKey("foreignKey:", col.Name);
       addKey("references:", fk.ColumnName);
+      e.AddTag(dbTag, "belongsTo");
     }
     if (webTag) {
-      e.AddTag(urlTag, generate::WebTagName(webTagType != 0
-                                                ? namecase::UnMarshal(fk.TableName) + "_list"
-                                                : namecase::UnSmallMarshal(namecase::Marshal(fk.TableName)) + "List"));
+      // The table's name, the field's number and "list".
+      const std::string name = webTagType != 0
+                                   ? namecase::UnMarshal(fk.TableName) + rel.Number + "_list"
+                                   : namecase::UnSmallMarshal(namecase::Marshal(fk.TableName)) + rel.Number + "List";
+      e.AddTag(urlTag, generate::WebTagName(name));
     }
     el.push_back(std::move(e));
   }

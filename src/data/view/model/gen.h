@@ -31,13 +31,21 @@ struct ColumnsKeyMulti {
 // is the name-case conversion's (through GoExportedIdent: every declared
 // record type and field is exported); one that meets a name
 // declared before it gets "_" appended until it is free: tables in table
-// order, then per table its column fields in column order, then its relation
-// fields. The fixed declarations (base file, TableName method, the embedded
-// base model's fields, import names) are reserved and never renamed. Tags,
-// table names in TableName(), column-name strings and SQL conditions keep the
-// database's own names.
+// order, then per table its column fields in column order. Its relation
+// fields come last and get a number instead (Customer, Customer2, ...; see
+// RelationName). The fixed declarations (base file, TableName method, the
+// embedded base model's fields, import names) are reserved and never renamed.
+// Tags, table names in TableName(), column-name strings and SQL conditions
+// keep the database's own names.
 struct RelationName {
-  std::string Field;   // relation field name, without the "List" of a list relation
+  // Relation field name, without the "List" of a list relation: the Go name
+  // of the table it refers to, with every run of "_" made one and, for a
+  // one-row relation, none at its end; then, when that meets a field named
+  // before it, the first number from 2 that makes it free. gorm names the
+  // columns of a joined relation <field>__<column> and splits them at "__",
+  // so a name holding "__" or ending in "_" would not be joined.
+  std::string Field;
+  std::string Number;  // the number that Field carries ("" for none); the web name carries it too
   std::string Struct;  // record type of the table the foreign key refers to
   // A one-row relation inside a ring of one-row relations (a table referring
   // to itself, two referring to each other, any longer ring): the field holds

@@ -12,7 +12,7 @@ CREATE TABLE `post` (
 // written by users		
 type	Post	struct {		
 AuthorID	int	`gorm:"index:idx_author;column:author_id;type:int(11);not null" json:"author_id"`			
-User	User	`gorm:"foreignKey:author_id;references:id" json:"user_list"`			
+User	User	`gorm:"foreignKey:author_id;references:id;belongsTo" json:"user_list"`			
 UserList	[]User	`gorm:"foreignKey:created_at;references:author_id" json:"user_list_"`			
 Body	string	`gorm:"index:ft_body,class:FULLTEXT;column:body;type:text;not null" json:"body"`	// the text			
 Meta	datatypes.JSON	`gorm:"column:meta;type:json" json:"meta"`			

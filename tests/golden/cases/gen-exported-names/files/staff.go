@@ -4,7 +4,7 @@ type	X员工	struct {
 ID	int	`gorm:"primaryKey;column:id;type:int(11);not null" json:"id"`			
 X姓名	string	`gorm:"index:idx_姓名;column:姓名;type:varchar(20);not null" json:"姓名"`			
 X部门ID	int	`gorm:"column:部门_id;type:int(11)" json:"部门Id"`			
-X部门	X部门	`gorm:"foreignKey:部门_id;references:id" json:"部门List"`			
+X部门	X部门	`gorm:"foreignKey:部门_id;references:id;belongsTo" json:"部门List"`			
 Xélan	int	`gorm:"column:élan;type:int(11);not null" json:"élan"`			
 Émile	int	`gorm:"column:Émile;type:int(11);not null" json:"Émile"`			
 }		

@@ -8,11 +8,11 @@ Label	string	`gorm:"column:label;type:varchar(9);not null" json:"label"`
 type	Edge	struct {		
 ID	int	`gorm:"primaryKey;column:id;type:int(11);not null" json:"id"`			
 UpperID	int	`gorm:"column:upper_id;type:int(11);not null" json:"upperId"`			
-Node	Node	`gorm:"foreignKey:upper_id;references:id" json:"nodeList"`	// upper			
+Node	Node	`gorm:"foreignKey:upper_id;references:id;belongsTo" json:"nodeList"`	// upper			
 LowerID	int	`gorm:"column:lower_id;type:int(11);not null" json:"lowerId"`			
-Node_	Node_	`gorm:"foreignKey:lower_id;references:id" json:"nodeList_"`	// lower			
+Node2	Node_	`gorm:"foreignKey:lower_id;references:id;belongsTo" json:"node2List"`	// lower			
 OtherID	int	`gorm:"column:other_id;type:int(11);not null" json:"otherId"`			
-NODE	Node	`gorm:"foreignKey:other_id;references:id" json:"nODEList"`	// upper			
+NODE	Node	`gorm:"foreignKey:other_id;references:id;belongsTo" json:"nODEList"`	// upper			
 }		
 // Node_ lower		
 type	Node_	struct {		

@@ -7,7 +7,7 @@ type	OrderItem	struct {
 OrderID	int	`gorm:"primaryKey;column:order_id;type:int(11);not null"`			
 ItemNo	int	`gorm:"primaryKey;column:item_no;type:int(11);not null"`	// line number			
 UserID	*int	`gorm:"index:idx_user;column:user_id;type:int(11)"`			
-User	User	`gorm:"foreignKey:user_id;references:id"`	// users			
+User	User	`gorm:"foreignKey:user_id;references:id;belongsTo"`	// users			
 Qty	*uint32	`gorm:"column:qty;type:int(11) unsigned"`	// quantity			
 }		
 // User users		

@@ -4,7 +4,7 @@ package model
 type Memberships struct {
 	ID        int     `gorm:"primaryKey;column:id;type:int(11);not null"`
 	TenantID  int     `gorm:"index:fk_m_project;column:tenant_id;type:int(11);not null"`
-	Tenants   Tenants `gorm:"foreignKey:tenant_id;references:id"`
+	Tenants   Tenants `gorm:"foreignKey:tenant_id;references:id;belongsTo"`
 	ProjectID int     `gorm:"index:fk_m_project;column:project_id;type:int(11);not null"`
 }
 

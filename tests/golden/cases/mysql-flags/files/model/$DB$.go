@@ -4,7 +4,7 @@ package model
 type Post struct {
 	ID     int    `gorm:"primaryKey;column:id;type:int(11);not null"`
 	UserID int    `gorm:"index:idx_user;column:user_id;type:int(11)"`
-	User   User   `gorm:"foreignKey:user_id;references:id"` // users
+	User   User   `gorm:"foreignKey:user_id;references:id;belongsTo"` // users
 	Title  string `gorm:"column:title;type:varchar(255);not null;default:''"`
 }
 
