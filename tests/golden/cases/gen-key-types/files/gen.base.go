@@ -1,0 +1,1 @@
+../../../shared/gen.base.go
