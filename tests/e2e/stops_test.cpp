@@ -888,8 +888,9 @@ TEST(Stop, ASignalIgnoredAtTheStartStaysIgnored) {
     const std::string output = ReadFile(bin / "output.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << output;
     EXPECT_EQ(output.find("could not be waited for"), std::string::npos) << output;
-    EXPECT_EQ(ReadFile(bin / "goimports.ran"), files);
-    EXPECT_EQ(ReadFile(bin / "gofmt.ran"), files);
+    for (const char* ran : {"goimports.ran", "gofmt.ran"}) {
+      EXPECT_EQ(fs::exists(bin / ran) ? ReadFile(bin / ran) : "", files) << ran;
+    }
   }
 }
 
