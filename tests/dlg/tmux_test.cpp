@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/formatter.h"
 #include "support/sqlite.h"
 #include "support/tmux.h"
 
@@ -301,32 +302,38 @@ TEST_P(DialogOnTerminal, EveryWayOutRestoresTheTerminalAndWritesTheHeldLines) {
 }
 
 // A stop signal from outside (SIGTERM, SIGHUP, SIGINT) ends the open
-// interface within a second whatever it is doing: inside a Run that waits
-// for a formatter that never returns (a stand-in goimports first on the
-// PATH), or waiting for a key. The terminal is given back (main screen, no
-// mouse reporting, its modes from before: the shell after it reads its
-// echo and canonical mode), the line a failed copy held comes out on it
-// before the line that names the signal, the status is 128 + the signal's
-// number, and the formatter that was waited for is stopped too.
-TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
+// interface, whatever it is doing. Waiting for a key, it ends at once.
+// Inside a Run whose formatter rewrites its file in place (a stand-in
+// goimports first on the PATH that cuts the file to nothing, then writes it
+// back when told), the formatter gets up to a second: one that finishes
+// leaves its file formatted, one that hangs is killed with everything it
+// started and its file is written again as the program wrote it; the file
+// is never left cut (gofmt parses it) and no formatter process outlives the
+// program. SIGINT goes to the program's whole process group, as a terminal's
+// Ctrl-C sends it to a job in the foreground. Then the terminal is given
+// back (main screen, no mouse reporting, its modes from before: the shell
+// after it reads its echo and canonical mode), the line a failed copy held
+// comes out on it before the line that names the signal, and the status is
+// 128 + the signal's number.
+TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
+  enum class Doing { WaitingForAKey, FormatterFinishes, FormatterHangs };
   struct Case {
     std::string signal;
     std::string status;
-    bool inRun;  // inside a Run, else waiting for a key
+    Doing doing;
   };
   const std::vector<Case> cases = {
-      {"TERM", "143", true},
-      {"HUP", "129", true},
-      {"INT", "130", true},
-      {"INT", "130", false},
+      {"TERM", "143", Doing::FormatterFinishes},
+      {"HUP", "129", Doing::FormatterHangs},
+      {"INT", "130", Doing::FormatterFinishes},
+      {"INT", "130", Doing::FormatterHangs},
+      {"INT", "130", Doing::WaitingForAKey},
   };
   const std::string work = root_ + "/work/";
-  const std::string fake = root_ + "/fake";
+  const std::string fake = root_ + "/fake/";
   fs::create_directories(fake);
-  std::ofstream(fake + "/goimports") << "#!/bin/sh\necho $$ >'" << work << "formatter.pid'\nexec sleep 600\n";
-  std::ofstream(fake + "/xclip") << "#!/bin/sh\n/bin/cat >/dev/null\necho \"Error: Can't open display\" >&2\nexit 1\n";
-  fs::permissions(fake + "/goimports", fs::perms::owner_all);
-  fs::permissions(fake + "/xclip", fs::perms::owner_all);
+  std::ofstream(fake + "xclip") << "#!/bin/sh\n/bin/cat >/dev/null\necho \"Error: Can't open display\" >&2\nexit 1\n";
+  fs::permissions(fake + "xclip", fs::perms::owner_all);
   const std::string program = root_ + "/bin/modelgen";
   fs::copy_file(GetParam(), program);
   std::ofstream(root_ + "/bin/config.yml") << "db_info:\n  host: shop.db\n  type: 1\nis_gui: true\nis_out_func: false\n";
@@ -335,21 +342,23 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  // The number in a file once its line is complete, or "".
-  auto number = [&](const std::string& path) {
-    const std::string text = readIfThere(path);
-    const size_t end = text.find('\n');
-    return end == std::string::npos ? std::string() : text.substr(0, end);
-  };
 
   for (const auto& c : cases) {
-    SCOPED_TRACE("SIG" + c.signal + (c.inRun ? " inside a Run" : " waiting for a key"));
+    const bool inRun = c.doing != Doing::WaitingForAKey;
+    SCOPED_TRACE("SIG" + c.signal + (c.doing == Doing::WaitingForAKey    ? " waiting for a key"
+                                     : c.doing == Doing::FormatterHangs ? " to a formatter that hangs"
+                                                                         : " while the file is cut"));
+    fs::remove_all(work + "model");
     fs::remove(work + "pid");
-    fs::remove(work + "formatter.pid");
-    // The shell writes its process number, then becomes the program; after
-    // it, the terminal's echo and canonical modes are shown.
+    for (const char* name : {"goimports.pids", "goimports.text", "goimports.go"}) fs::remove(fake + name);
+    std::ofstream(fake + "goimports")
+        << "#!/bin/sh\n" << mg::testsupport::CuttingFormatter(c.doing == Doing::FormatterHangs);
+    fs::permissions(fake + "goimports", fs::perms::owner_all);
+    // The shell writes its process number, then becomes the program, as a
+    // job in a process group of its own; after it, the terminal's echo and
+    // canonical modes are shown.
     Tmux t(80, 40,
-           "cd '" + work + "' && sh -c 'echo $$ >pid; exec env PATH=\"" + fake +
+           "set -m; cd '" + work + "' && sh -c 'echo $$ >pid; exec env PATH=\"" + fake +
                ":$PATH\" TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\"' '" + program +
                "'; echo \"EXIT=$?\"; echo \"TTY=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -echo -e echo -e icanon "
                "-e -icanon | tr '\\n' ' ')\"; sleep 600");
@@ -358,21 +367,27 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
     t.Click(25, 38);  // the copy fails: its error line is held
     ASSERT_TRUE(t.WaitFor("copy failed:")) << t.Screen();
     t.Keys({"Enter"});  // closes the box
-    if (c.inRun) {
+    if (inRun) {
       t.Click(3, 3);  // Run
-      for (int i = 0; i < 400 && number(work + "formatter.pid").empty(); ++i)
+      for (int i = 0; i < 400 && !fs::exists(fake + "goimports.pids"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ASSERT_FALSE(number(work + "formatter.pid").empty()) << t.Screen();
+      ASSERT_TRUE(fs::exists(fake + "goimports.pids")) << t.Screen();
     } else {
       for (int i = 0; i < 400 && t.Screen().find("copy failed:") != std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(t.Format(kModes).substr(0, 2), "1:");
 
-    const std::string pid = number(work + "pid");
-    ASSERT_EQ(mg::testtmux::RunProgram({"/bin/kill", "-" + c.signal, pid}).status, 0);
-    // A second, and the time the terminal takes to show it.
-    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, 2000)) << t.Screen();
+    const std::string written = readIfThere(work + "pid");
+    const std::string pid = written.substr(0, written.find('\n'));
+    // SIGINT to the group: "-" before the number.
+    ASSERT_EQ(mg::testtmux::RunProgram({"/bin/kill", "-" + c.signal, "--", (c.signal == "INT" ? "-" : "") + pid})
+                  .status,
+              0);
+    if (c.doing == Doing::FormatterFinishes) std::ofstream(fake + "goimports.go") << "";
+    // At once, or after the formatter's second; and the time the terminal
+    // takes to show it.
+    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, c.doing == Doing::FormatterHangs ? 3000 : 2000)) << t.Screen();
     ASSERT_TRUE(t.WaitFor("TTY=")) << t.Screen();
     EXPECT_EQ(t.Format(kModes), "0:000");
     const std::string screen = t.Screen();
@@ -384,17 +399,19 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramAtOnceWhateverItIsDoing) {
     EXPECT_LT(named, screen.find("EXIT=")) << screen;
     EXPECT_NE(screen.find("TTY=icanon echo\n"), std::string::npos) << screen;
 
-    if (c.inRun) {
-      // The formatter has ended (gone, or a zombie until it is reaped).
-      const std::string formatter = number(work + "formatter.pid");
-      auto running = [&] {
-        const std::string text = readIfThere("/proc/" + formatter + "/stat");
-        const size_t paren = text.rfind(") ");
-        return paren != std::string::npos && text.compare(paren + 2, 1, "Z") != 0;
-      };
-      for (int i = 0; i < 20 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      EXPECT_FALSE(running());
-      if (running()) ::kill(std::stoi(formatter), SIGKILL);
+    if (inRun) {
+      const std::string text = readIfThere(fake + "goimports.text");
+      ASSERT_FALSE(text.empty());
+      EXPECT_EQ(readIfThere(work + "model/shop.go"),
+                c.doing == Doing::FormatterFinishes ? text + mg::testsupport::kFormattedMark : text);
+      const auto parsed = mg::testtmux::RunProgram({"gofmt", "-e", "-l", work + "model"});
+      EXPECT_EQ(parsed.status, 0) << parsed.out;
+      for (const pid_t formatter : mg::testsupport::FormatterProcesses(fake + "goimports.pids")) {
+        for (int i = 0; i < 20 && mg::testsupport::Running(formatter); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(mg::testsupport::Running(formatter)) << formatter;
+        if (mg::testsupport::Running(formatter)) ::kill(formatter, SIGKILL);
+      }
     }
   }
 }

@@ -13,10 +13,12 @@
 // last run's files stay byte for byte, no hidden file is left, no formatter
 // runs, one error line names the path and the system's reason, status 2.
 //
-// A stop signal ends the run at once with 128 + its number, whether the
-// writes wait on a slow disk (no hidden file is left, the last run's files
-// stay) or a formatter runs (it is stopped too). A formatter that fails ends
-// the run with a line and status 2.
+// A stop signal ends the run with 128 + its number: at once when the writes
+// wait on a slow disk (no hidden file is left, the last run's files stay);
+// while a formatter rewrites its file, once that file is whole again. A
+// signal ignored at the start stays ignored, and a parent that ignores
+// SIGCHLD changes nothing. A formatter that fails ends the run with a line
+// and status 2.
 //
 // An exception that nothing handles (memory exhausted while config.yml is
 // read) ends with a line that names it, filed in the error files, status 2.
@@ -25,7 +27,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,6 +38,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -50,6 +53,7 @@
 
 #include "support/cutproxy.h"
 #include "support/files.h"
+#include "support/formatter.h"
 #include "support/mariadb.h"
 #include "support/mounts.h"
 #include "support/process.h"
@@ -659,33 +663,45 @@ void Script(const fs::path& bin, const std::string& name, const std::string& bod
   ASSERT_EQ(chmod((bin / name).c_str(), 0755), 0);
 }
 
-// The copy of the binary in `work` started there with its output dropped,
-// the PATH `bin` and the extra environment `env`, not waited for.
-pid_t Start(const fs::path& work, const fs::path& bin, const std::vector<std::string>& env = {}) {
+// How Start starts the binary.
+struct Launch {
+  std::vector<std::string> env{};  // added to TERM and PATH
+  bool ownGroup = false;           // leads a process group of its own, as a shell's job
+  std::vector<int> ignored{};      // signals it starts with ignored (nohup, a background job)
+};
+
+// The copy of the binary in `work` started there, with the PATH `bin`, not
+// waited for; what it prints goes to bin/output.txt.
+pid_t Start(const fs::path& work, const fs::path& bin, const Launch& how = {}) {
   const std::string binary = (work / "modelgen").string();
+  const std::string output = (bin / "output.txt").string();
   std::vector<std::string> vars = {"TERM=dumb", "PATH=" + bin.string()};
-  vars.insert(vars.end(), env.begin(), env.end());
+  vars.insert(vars.end(), how.env.begin(), how.env.end());
   std::vector<char*> envp;
   for (auto& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0);
-  return spawned == 0 ? pid : -1;
+  // Between fork and exec only async-signal-safe calls: the tests may run
+  // threads.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (how.ownGroup) setpgid(0, 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (const int signal : how.ignored) sigaction(signal, &ignore, nullptr);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(work.c_str()) != 0) _exit(127);
+    execve(binary.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  EXPECT_GT(pid, 0) << std::strerror(errno);
+  if (pid > 0 && how.ownGroup) setpgid(pid, pid);
+  return pid;
 }
 
-// Sends the signal to the program and waits for it: its wait status and
-// the seconds it took to end. One still running after 30 seconds is killed.
-std::pair<int, double> StopAndWait(pid_t pid, int signal) {
-  const auto sent = std::chrono::steady_clock::now();
-  EXPECT_EQ(kill(pid, signal), 0);
+// Waits for the program: its wait status and the seconds it took from
+// `since` on. One still running after 30 seconds is killed.
+std::pair<int, double> Wait(pid_t pid, std::chrono::steady_clock::time_point since) {
   int status = 0;
   for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -694,7 +710,15 @@ std::pair<int, double> StopAndWait(pid_t pid, int signal) {
       waitpid(pid, &status, 0);
     }
   }
-  return {status, std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count()};
+  return {status, std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count()};
+}
+
+// Sends the signal to the program and waits for it: its wait status and
+// the seconds it took to end.
+std::pair<int, double> StopAndWait(pid_t pid, int signal) {
+  const auto sent = std::chrono::steady_clock::now();
+  EXPECT_EQ(kill(pid, signal), 0);
+  return Wait(pid, sent);
 }
 
 // Waits until the path exists; false after 30 seconds.
@@ -729,8 +753,8 @@ TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, (work / "model").c_str(), IN_CREATE), 0);
-    const pid_t pid = Start(work, bin, {std::string("LD_PRELOAD=") + MG_SLOWCREATE,
-                                        std::string("ASAN_OPTIONS=") + kPreloadAfterAsan});
+    const pid_t pid = Start(work, bin, {.env = {std::string("LD_PRELOAD=") + MG_SLOWCREATE,
+                                                std::string("ASAN_OPTIONS=") + kPreloadAfterAsan}});
     ASSERT_GT(pid, 0);
 
     // The signal goes as soon as the first hidden file has been made.
@@ -759,41 +783,122 @@ TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
   }
 }
 
-// A stop signal while the plain run waits for a formatter (one that never
-// ends): the run ends within a second with 128 + the signal's number and
-// passes the signal on, so the formatter does not go on to rewrite its file
-// later.
-TEST(Stop, WhileAFormatterRunsStopsItToo) {
+// A stop signal while a formatter rewrites its file in place (a stand-in
+// goimports that cuts the file to nothing, as os.WriteFile does, then writes
+// it back when told): SIGTERM or SIGHUP to the program, or SIGINT to its whole
+// process group as a terminal's Ctrl-C sends it. The formatter gets up to a
+// second: one that finishes leaves its file formatted; one that hangs is
+// killed with everything it started and its file is written again as the
+// program wrote it. Either way no file is cut (gofmt parses every one), the
+// files after it stay as written, no other formatter starts, no hidden file
+// is left, no formatter process outlives the run and the status is 128 +
+// the signal's number.
+TEST(Stop, WhileAFormatterRewritesItsFileLeavesEveryFileWhole) {
   TempDir tmp("mg-formatter-stop");
   const fs::path root = tmp.path();
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    SCOPED_TRACE(strsignal(signal));
-    const fs::path work = Prepare(root / std::to_string(signal), kSQLiteConfig);
+  const std::string sql = Schema(1, 1);
+  const auto written = WrittenFiles(root / "probe", sql);
+  struct Case {
+    std::string name;
+    int signal;
+    bool group;  // sent to the program's process group
+    bool hangs;  // the formatter never finishes
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM while the file is cut", SIGTERM, false, false},
+      {"Ctrl-C while the file is cut", SIGINT, true, false},
+      {"SIGHUP to a formatter that hangs", SIGHUP, false, true},
+      {"Ctrl-C to a formatter that hangs", SIGINT, true, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = Prepare(root / std::to_string(n++), kSQLiteConfig);
+    MakeSQLite(work / "shop.db", sql);
+    const fs::path bin = work / "bin";
+    Script(bin, "goimports", testsupport::CuttingFormatter(c.hangs));
+    Script(bin, "gofmt", "echo \"$3\" >>\"$0.ran\"\n");
+    const pid_t pid = Start(work, bin, {.ownGroup = c.group});
+    ASSERT_GT(pid, 0);
+    if (!Appears(bin / "goimports.pids")) kill(pid, SIGKILL);
+    ASSERT_TRUE(fs::exists(bin / "goimports.pids"));
+    ASSERT_EQ(ReadFile(work / "model" / "shop.go"), "");
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(c.group ? -pid : pid, c.signal), 0);
+    if (!c.hangs) WriteFile(bin / "goimports.go", "");
+    const auto [status, seconds] = Wait(pid, sent);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal)
+        << status << "\n" << ReadFile(bin / "output.txt");
+    if (c.hangs) {
+      // Its second, then no more waiting.
+      EXPECT_GE(seconds, 0.95);
+      EXPECT_LT(seconds, 3.0);
+    }
+    for (const auto& [name, text] : written) {
+      const bool formatted = name == "shop.go" && !c.hangs;
+      EXPECT_EQ(ReadFile(work / "model" / name), formatted ? text + testsupport::kFormattedMark : text) << name;
+    }
+    const ProcResult parsed = testsupport::Run({.argv = {"gofmt", "-e", "-l", (work / "model").string()}});
+    EXPECT_EQ(parsed.status, 0) << parsed.out << parsed.err;
+    EXPECT_TRUE(Hidden(work / "model").empty());
+    EXPECT_FALSE(fs::exists(bin / "gofmt.ran"));
+    for (const pid_t formatter : testsupport::FormatterProcesses(bin / "goimports.pids")) {
+      for (int i = 0; i < 20 && testsupport::Running(formatter); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_FALSE(testsupport::Running(formatter)) << formatter;
+      if (testsupport::Running(formatter)) kill(formatter, SIGKILL);
+    }
+  }
+}
+
+// A signal the program was started with ignored stays ignored: nohup's
+// SIGHUP, and the SIGINT of a shell's background job, sent (to the program,
+// or to its process group as Ctrl-C would) while a slow formatter runs. And
+// a parent that ignores SIGCHLD does not keep the program from reading its
+// formatters' statuses. Each run goes to its end with status 0, every
+// formatter over every file, and tells no failure.
+TEST(Stop, ASignalIgnoredAtTheStartStaysIgnored) {
+  TempDir tmp("mg-ignored");
+  const fs::path root = tmp.path();
+  struct Case {
+    std::string name;
+    int ignored;
+    int sent;    // 0: none
+    bool group;  // sent to the program's process group
+  };
+  const std::vector<Case> cases = {
+      {"nohup", SIGHUP, SIGHUP, false},
+      {"background job", SIGINT, SIGINT, true},
+      {"SIGCHLD ignored by the parent", SIGCHLD, 0, false},
+  };
+  const std::string files =
+      "./model/shop.go\n./model/gen.base.go\n./model/shop.gen.table_0.go\n./model/shop.gen.wide.go\n";
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = Prepare(root / std::to_string(n++), kSQLiteConfig);
     MakeSQLite(work / "shop.db", Schema(1, 1));
     const fs::path bin = work / "bin";
-    Script(bin, "goimports", "echo $$ >\"$0.pid.new\"\nmv \"$0.pid.new\" \"$0.pid\"\nexec sleep 600\n");
-    const pid_t pid = Start(work, bin);
+    // goimports is at work once its name is noted, and goes on when told.
+    const std::string note = "echo \"$3\" >>\"$0.ran\"\n";
+    Script(bin, "goimports", note + "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\n");
+    Script(bin, "gofmt", note);
+    const pid_t pid = Start(work, bin, {.ownGroup = c.group, .ignored = {c.ignored}});
     ASSERT_GT(pid, 0);
-    if (!Appears(bin / "goimports.pid")) kill(pid, SIGKILL);
-    ASSERT_TRUE(fs::exists(bin / "goimports.pid"));
-
-    const auto [status, seconds] = StopAndWait(pid, signal);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
-    EXPECT_LT(seconds, 1.0);
-    // The formatter has ended: gone, or a zombie until it is reaped.
-    const std::string formatter = ReadFile(bin / "goimports.pid");
-    const pid_t child = std::stoi(formatter);
-    auto running = [&] {
-      std::error_code ec;
-      const std::string stat = fs::exists("/proc/" + std::to_string(child) + "/stat", ec)
-                                   ? ReadFile("/proc/" + std::to_string(child) + "/stat")
-                                   : "";
-      const size_t paren = stat.rfind(") ");
-      return paren != std::string::npos && stat.compare(paren + 2, 1, "Z") != 0;
-    };
-    for (int i = 0; i < 20 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(running());
-    if (running()) kill(child, SIGKILL);
+    if (c.sent != 0) {
+      if (!Appears(bin / "goimports.ran")) kill(pid, SIGKILL);
+      ASSERT_TRUE(fs::exists(bin / "goimports.ran"));
+      EXPECT_EQ(kill(c.group ? -pid : pid, c.sent), 0);
+    }
+    WriteFile(bin / "goimports.go", "");
+    const int status = Wait(pid, std::chrono::steady_clock::now()).first;
+    const std::string output = ReadFile(bin / "output.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << output;
+    EXPECT_EQ(output.find("could not be waited for"), std::string::npos) << output;
+    for (const char* ran : {"goimports.ran", "gofmt.ran"}) {
+      EXPECT_EQ(fs::exists(bin / ran) ? ReadFile(bin / ran) : "", files) << ran;
+    }
   }
 }
 

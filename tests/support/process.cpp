@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -127,6 +129,13 @@ ProcResult Run(const Command& c) {
 std::pair<int, std::string> Shell(const std::string& commandLine) {
   const ProcResult r = Run({.argv = {"/bin/sh", "-c", commandLine}, .mergeOutput = true});
   return {r.status, r.out};
+}
+
+bool Running(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat(std::istreambuf_iterator<char>(in), {});
+  const size_t paren = stat.rfind(") ");
+  return paren != std::string::npos && stat.compare(paren + 2, 1, "Z") != 0;
 }
 
 }  // namespace mg::testsupport

@@ -37,6 +37,10 @@ struct Command {
 // Runs the program and waits for it; throws when it cannot be started.
 ProcResult Run(const Command& command);
 
+// Whether the process runs: it exists and is no zombie waiting to be
+// reaped.
+bool Running(int pid);
+
 // Runs a command line through /bin/sh; returns its exit status and what it
 // wrote on standard output and standard error together.
 std::pair<int, std::string> Shell(const std::string& commandLine);

@@ -1,5 +1,7 @@
 #include "data/cmd/cmd.h"
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -117,6 +119,9 @@ void registerFlags() {
 }  // namespace
 
 void Startup() {
+  // A parent that ignores SIGCHLD would have the system reap every child
+  // itself, and no formatter's status could be read.
+  ::signal(SIGCHLD, SIG_DFL);
   logsink::InitColor();
   logsink::Init();
   tools::Init();

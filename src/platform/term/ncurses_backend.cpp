@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,13 +35,15 @@ bool g_open = false;  // ncurses has one terminal per process here
 
 // The stop signals while the terminal is open end the program at once,
 // whatever it is doing: waiting for a key, drawing, or inside a Run waiting
-// for the server, the disk or a formatter. The handler does only what is
-// async-signal-safe: it passes the signal on to the child being waited for,
-// removes the hidden files of a write not yet renamed (stopsignal::AtStop),
-// writes the strings that leave the interface's modes (what endwin would
-// write), puts back the terminal modes from before the interface, writes the
-// held lines and a line naming the signal, and ends with 128 + the signal's
-// number. Its state is set while the signals are blocked.
+// for the server or the disk; a formatter at work first gets its time to
+// finish its file (stopsignal::Deferred, which then calls the handler
+// again). The handler does only what is async-signal-safe: it passes the
+// signal on to the child being waited for, removes the hidden files of a
+// write not yet renamed (stopsignal::AtStop), writes the strings that leave
+// the interface's modes (what endwin would write), puts back the terminal
+// modes from before the interface, writes the held lines and a line naming
+// the signal, and ends with 128 + the signal's number. Its state is set
+// while the signals are blocked.
 struct StopState {
   bool modesKept = false;
   struct termios modes {};
@@ -53,6 +56,7 @@ struct StopState {
 StopState g_stop;
 
 extern "C" void stopAtOnce(int signo) {
+  if (stopsignal::Defer(signo)) return;
   stopsignal::AtStop(signo);
   tools::WriteAll(STDOUT_FILENO, std::string_view(g_stop.reset, g_stop.resetLength));
   if (g_stop.modesKept) ::tcsetattr(STDOUT_FILENO, TCSANOW, &g_stop.modes);
@@ -62,22 +66,6 @@ extern "C" void stopAtOnce(int signo) {
       tools::WriteAll(STDERR_FILENO, std::string_view(g_stop.lines[i], g_stop.lineLengths[i]));
   }
   ::_exit(128 + signo);
-}
-
-// Installs the handler and keeps the previous actions for restoreStopSignals.
-void catchStopSignals(struct sigaction (&previous)[std::size(stopsignal::kSignals)]) {
-  struct sigaction act {};
-  act.sa_handler = stopAtOnce;
-  sigemptyset(&act.sa_mask);
-  for (int signo : stopsignal::kSignals) sigaddset(&act.sa_mask, signo);
-  act.sa_flags = 0;
-  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i)
-    sigaction(stopsignal::kSignals[i], &act, &previous[i]);
-}
-
-void restoreStopSignals(const struct sigaction (&previous)[std::size(stopsignal::kSignals)]) {
-  for (std::size_t i = 0; i < std::size(stopsignal::kSignals); ++i)
-    sigaction(stopsignal::kSignals[i], &previous[i], nullptr);
 }
 
 // A terminfo string capability, or "" when the terminal has none.
@@ -145,7 +133,7 @@ class NcursesBackend : public Backend {
 
   SCREEN* screen_ = nullptr;
   int closer_ = 0;
-  struct sigaction previousActions_[std::size(stopsignal::kSignals)] = {};
+  std::optional<stopsignal::Caught> caught_;
   bool colours_ = false;
   bool defaultColours_ = false;
   std::map<int, short> pairs_;
@@ -166,10 +154,10 @@ Error NcursesBackend::Open() {
   g_stop.modesKept = ::tcgetattr(STDOUT_FILENO, &g_stop.modes) == 0;
   // Before newterm: ncurses installs its own handlers (SIGINT, SIGTERM) only
   // where none is.
-  catchStopSignals(previousActions_);
+  caught_.emplace(stopAtOnce);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    restoreStopSignals(previousActions_);
+    caught_.reset();
     return Error::Failed("cannot open the terminal: unknown terminal type");
   }
   g_open = true;
@@ -208,7 +196,7 @@ void NcursesBackend::Close() {
   std::fflush(stdout);
   console::Release();
   fatal::RemoveCloser(closer_);
-  restoreStopSignals(previousActions_);
+  caught_.reset();
 }
 
 Point NcursesBackend::Size() const {

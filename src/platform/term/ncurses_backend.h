@@ -3,7 +3,7 @@
 // arrive as keys), eight colours, the left mouse button, the alternate
 // screen. The terminal is restored by Close, by a fatal stop while it is
 // open, and by a stop signal (SIGTERM, SIGHUP, SIGINT), which then ends the
-// program at once.
+// program at once (once a formatter at work has finished its file).
 #include <memory>
 #include <utility>
 

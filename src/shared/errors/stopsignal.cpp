@@ -1,8 +1,10 @@
 #include "shared/errors/stopsignal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace mg::stopsignal {
 namespace {
@@ -16,7 +18,14 @@ std::atomic<std::size_t> pendingCount{0};
 static_assert(std::atomic<const std::string*>::is_always_lock_free, "read from a signal handler");
 static_assert(std::atomic<std::size_t>::is_always_lock_free, "read from a signal handler");
 
+// The writing end of the living Deferred's pipe (-1: none) and the signal it
+// recorded.
+std::atomic<int> deferTo{-1};
+std::atomic<int> recorded{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
+
 extern "C" void endAtStop(int signo) {
+  if (Defer(signo)) return;
   AtStop(signo);
   ::_exit(128 + signo);
 }
@@ -49,16 +58,73 @@ void AtStop(int signo) {
   }
 }
 
-EndOnStop::EndOnStop() {
+Caught::Caught(void (*handler)(int)) {
   struct sigaction act {};
-  act.sa_handler = endAtStop;
+  act.sa_handler = handler;
   sigemptyset(&act.sa_mask);
   for (int signo : kSignals) sigaddset(&act.sa_mask, signo);
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &act, &previous_[i]);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (sigaction(kSignals[i], nullptr, &previous_[i]) != 0 || previous_[i].sa_handler == SIG_IGN) continue;
+    installed_[i] = sigaction(kSignals[i], &act, nullptr) == 0;
+  }
 }
 
-EndOnStop::~EndOnStop() {
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+Caught::~Caught() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
 }
+
+Deferred::Deferred() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  const Blocked held;
+  read_ = fds[0];
+  recorded.store(0);
+  deferTo.store(fds[1]);
+}
+
+Deferred::~Deferred() {
+  if (read_ < 0) return;
+  int write = -1;
+  {
+    const Blocked held;
+    write = deferTo.exchange(-1);
+    // A stop that came after the waiter last looked is handled as anywhere
+    // else: once the signals are unblocked, the handler ends the program.
+    if (const int signo = recorded.exchange(0); signo != 0) ::raise(signo);
+  }
+  ::close(write);
+  ::close(read_);
+}
+
+int Deferred::Signal() const { return read_ < 0 ? 0 : recorded.load(); }
+
+void Deferred::End() const {
+  const int signo = Signal();
+  deferTo.store(-1);
+  // The handler runs before raise returns and does not return itself.
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kSignals) sigaddset(&set, s);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signo);
+  AtStop(signo);
+  ::_exit(128 + signo);
+}
+
+bool Defer(int signo) {
+  const int fd = deferTo.load();
+  if (fd < 0) return false;
+  const int saved = errno;
+  int none = 0;
+  recorded.compare_exchange_strong(none, signo);
+  const char byte = 0;
+  (void)!::write(fd, &byte, 1);  // a full pipe is already readable
+  errno = saved;
+  return true;
+}
+
+EndOnStop::EndOnStop() : caught_(endAtStop) {}
 
 }  // namespace mg::stopsignal

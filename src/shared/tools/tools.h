@@ -82,8 +82,10 @@ struct ReplaceFailure {
 // folder of the file its path leads to (a symbolic link is followed, so the
 // link stays a link and its target is replaced), missing folders made first,
 // every step checked. Only when every file is complete are they renamed
-// over the old ones, in list order: the rename alone makes each file all or
-// nothing, so the data is not synced to the disk first. A file that is
+// over the old ones, in list order: if the process dies at any moment, the
+// rename leaves each file all old or all new. The data is not synced to the
+// disk first, so this does not hold after a power loss or a system crash:
+// a renamed file whose data had not reached the disk can come back empty. A file that is
 // replaced keeps its permission bits; a new one gets newFileMode less the
 // process's umask. On a failure every hidden file still there is removed and
 // nothing is logged: the caller reports it. A stop signal may come at any

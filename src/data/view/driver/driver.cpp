@@ -34,8 +34,8 @@ int Execute() {
 }
 
 int showCmd() {
-  // A stop signal ends the run at any moment: the formatter waited for is
-  // stopped too and no hidden file of the writes is left.
+  // A stop signal ends the run at any moment, no hidden file of the writes
+  // left; a formatter at work is first given its second (RunCapture).
   const stopsignal::EndOnStop stop;
   RunReport report;
   report.line = [](const std::string& text) { logsink::Info(text); };
@@ -83,10 +83,13 @@ RunResult Run(const RunReport& report) {
   for (const auto& file : files) {
     for (const auto& formatter : report.formatters) {
       report.line(report.lead + formatter.heading);
-      const Capture ran = RunCapture(formatter.program, {"-l", "-w", file.path});
+      // A stop while it works ends the run once the file is whole again:
+      // formatted, or as it was written here.
+      const Capture ran =
+          RunCapture(formatter.program, {"-l", "-w", file.path}, [&file] { tools::ReplaceFiles({file}); });
       report.line(report.lead + ran.output);
       // A formatter rewrites the file in place: one that failed may have
-      // left it cut short, which is said, and none runs after it.
+      // left it cut short; the failure line names it and none runs after it.
       if (ran.failure) {
         return {RunStatus::FormatFailed, std::move(result),
                 formatter.program + " " + file.path + ": " + ran.failure.Message(), ""};

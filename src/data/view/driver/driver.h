@@ -74,8 +74,9 @@ int Execute();
 // warnings as its error lines, not filed), goimports and then gofmt over
 // each file, the failure line as an error line. Returns the exit status: 2
 // when the schema could not be read, a file could not be written or a
-// formatter failed, else 0. A stop signal ends it at once with 128 + the
-// signal's number (stopsignal::EndOnStop).
+// formatter failed, else 0. A stop signal ends it with 128 + the signal's
+// number (stopsignal::EndOnStop): at once, or once the formatter at work
+// has finished its file or it has been written again (RunCapture).
 int showCmd();
 
 // Picks the schema reader by the configured database kind, reads the schema
@@ -87,7 +88,10 @@ int showCmd();
 // or a file that could not be written ends with the failure line in the
 // result. None of them writes, keeps a hidden file or starts anything. A
 // formatter that fails ends the run with its failure line, once all files
-// are in place (a formatter that cannot be started is not a failure).
+// are in place (a formatter that cannot be started is not a failure). A
+// stop signal while a formatter works ends the program once that file is
+// formatted or written again as it was first written (RunCapture); the
+// files after it stay as written.
 RunResult Run(const RunReport& report);
 
 }  // namespace mg::driver

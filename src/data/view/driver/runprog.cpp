@@ -1,14 +1,17 @@
 #include "data/view/driver/runprog.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -34,9 +37,12 @@ struct Stream {
 // Starts the program with the three standard streams set as given; when it
 // cannot be started, `failure` (if given) receives the reason's errno. The
 // child starts with SIGPIPE at its default even while we ignore it, and with
-// no signal blocked even while we block some.
+// no signal blocked even while we block some; a signal the program itself
+// was started with ignored stays ignored for it (a nohup'd run's children
+// ignore the hangup too). With `ownGroup` it leads a process group of its
+// own, which a terminal's Ctrl-C to our group does not reach.
 std::optional<pid_t> spawn(const std::string& program, const std::vector<std::string>& args, Stream in,
-                           Stream out, Stream err = Stream{}, int* failure = nullptr) {
+                           Stream out, Stream err = Stream{}, int* failure = nullptr, bool ownGroup = false) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -48,7 +54,12 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
   if (in.fd >= 0) {
     posix_spawn_file_actions_adddup2(&actions, in.fd, STDIN_FILENO);
@@ -93,6 +104,15 @@ std::optional<pid_t> spawnWaited(const std::string& program, const std::vector<s
   return pid;
 }
 
+// Reaps the child: its wait status, or -1 when it cannot be waited for.
+int reap(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
 // Waits for the child; its wait status, or -1 when waiting failed. It is
 // reaped only after it is no longer named for the stop signals, so its
 // process number cannot be another's while it is.
@@ -101,12 +121,22 @@ int waitStatus(pid_t pid) {
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
   }
   stopsignal::SetChild(0);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return status;
+  return reap(pid);
 }
+
+// Whether the child has ended, without reaping it; a child that cannot be
+// waited for counts as ended.
+bool ended(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0) return errno != EINTR;
+  return info.si_pid == pid;
+}
+
+// A wait status of a program that exited with status 0.
+bool clean(int status) { return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+// How long a formatter at work is given after a stop to finish its file.
+constexpr std::chrono::milliseconds kGrace{1000};
 
 // The first line a program wrote into the file, without its line end and
 // trailing blanks, cut to at most 120 bytes at a character's start so that
@@ -171,31 +201,70 @@ std::vector<pid_t>& detached() {
 
 }  // namespace
 
-Capture RunCapture(const std::string& program, const std::vector<std::string>& args) {
+Capture RunCapture(const std::string& program, const std::vector<std::string>& args,
+                   const std::function<void()>& restore) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
   Fd readEnd{fds[0]}, writeEnd{fds[1]};
   // Its standard error goes to an anonymous file, read once it has ended, so
   // a program that writes much there can never block on a full pipe.
   Fd errFile{::memfd_create("mg-stderr", MFD_CLOEXEC)};
-  const auto pid = spawnWaited(program, args, Stream{}, Stream{writeEnd.get()}, Stream{errFile.get()});
+  // From here on a stop is only recorded: it is seen below. One that came
+  // already starts nothing more.
+  const stopsignal::Deferred deferred;
+  std::optional<pid_t> pid;
+  {
+    const stopsignal::Blocked blocked;
+    if (deferred.Signal() != 0) deferred.End();
+    pid = spawn(program, args, Stream{}, Stream{writeEnd.get()}, Stream{errFile.get()}, nullptr, true);
+  }
   if (!pid) return {};
   writeEnd.Reset();
 
+  // Its output is read to its end and its end is awaited, through a
+  // descriptor of the process (on a kernel without one, looked for every
+  // 10 ms), beside the stop's descriptor. After a stop only the grace is
+  // waited for.
+  // (The system call itself: this C library's header does not declare
+  // pidfd_open for C++.)
+  const Fd process{static_cast<int>(::syscall(SYS_pidfd_open, *pid, 0))};
   Capture captured;
+  bool reading = true, exited = false;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
   char buf[4096];
   for (;;) {
-    ssize_t n = ::read(readEnd.get(), buf, sizeof buf);
-    if (n > 0) {
-      captured.output.append(buf, size_t(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
+    const auto now = std::chrono::steady_clock::now();
+    if (deferred.Signal() != 0 && !deadline) deadline = now + kGrace;
+    if (deadline ? exited || now >= *deadline : exited && !reading) break;
+    int timeout = process.get() < 0 ? 10 : -1;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+      timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
     }
+    pollfd watched[] = {{reading ? readEnd.get() : -1, POLLIN, 0},
+                        {process.get(), POLLIN, 0},
+                        {deadline ? -1 : deferred.Fd(), POLLIN, 0}};
+    if (::poll(watched, std::size(watched), timeout) < 0) continue;
+    if (reading && watched[0].revents != 0) {
+      const ssize_t n = ::read(readEnd.get(), buf, sizeof buf);
+      if (n > 0) {
+        captured.output.append(buf, size_t(n));
+      } else if (n == 0 || errno != EINTR) {
+        reading = false;
+      }
+    }
+    if (!exited) exited = process.get() >= 0 ? watched[1].revents != 0 : ended(*pid);
+  }
+  // A formatter still at work after its grace is ended with whatever it
+  // started (its process group, while its own number still holds it).
+  if (deferred.Signal() != 0) ::kill(-*pid, SIGKILL);
+  const int status = reap(*pid);
+  if (deferred.Signal() != 0) {
+    // A formatter that did not finish may have left its file cut short.
+    if (!(exited && clean(status)) && restore) restore();
+    deferred.End();
   }
   readEnd.Reset();
-  const int status = waitStatus(*pid);
   // Its words are outside text: made visible, as on every console line.
   captured.failure =
       verdict(status, true, errFile.get() >= 0 ? console::Visible(firstLine(errFile.get())) : std::string());

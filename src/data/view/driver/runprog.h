@@ -3,6 +3,7 @@
 // (no shell, so every argument reaches it as one argument whatever it holds),
 // in the current working directory. Used for the formatters, the clipboard
 // helper and the web-address opener.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,20 @@ struct Capture {
   errors::Error failure;
 };
 
-// Runs `program` with `args` (its standard input empty), waits for it and
-// returns what it wrote and how it ended. A program that cannot be started
-// gives the empty output and no failure.
-Capture RunCapture(const std::string& program, const std::vector<std::string>& args);
+// Runs the formatter `program` with `args` (its standard input empty) in a
+// process group of its own, waits for it and returns what it wrote and how
+// it ended. A program that cannot be started gives the empty output and no
+// failure.
+//
+// A formatter rewrites its file in place, cut to nothing and then written
+// anew, so a stop signal while it runs does not end the program at once
+// (stopsignal::Deferred): the formatter is given a second to finish; one
+// still running then is killed with its whole process group. Unless it
+// exited with status 0, `restore` (when given) writes its file again; then
+// the program ends as the stop handler ends it, with 128 + the signal's
+// number. A stop that comes before it starts ends the program at once.
+Capture RunCapture(const std::string& program, const std::vector<std::string>& args,
+                   const std::function<void()>& restore = {});
 
 // Runs `program` with `args`, writes `input` to its standard input, waits for
 // it. Its standard output is discarded. Empty when it was started, took the
