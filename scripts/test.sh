@@ -2,6 +2,8 @@
 # Installs the dependencies, builds modelgen and runs every test.
 #   scripts/test.sh              plain build in ./build
 #   scripts/test.sh --sanitize   AddressSanitizer + UBSan build in ./build-asan
+# MODELGEN_SKIP_DEPS=1 leaves out the package install; MODELGEN_GOMOD=<folder>
+# names the folder of the released gorm modules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,10 @@ extra=(-DMODELGEN_TESTS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   extra=(-DMODELGEN_TESTS=ON -DMODELGEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+fi
+# The released gorm modules for the Go checks, where they are not at ../shared/gomod.
+if [ -n "${MODELGEN_GOMOD:-}" ]; then
+  extra+=(-DMODELGEN_GOMOD="$MODELGEN_GOMOD")
 fi
 if [ -z "${MODELGEN_SKIP_DEPS:-}" ]; then
   scripts/install-deps.sh >/dev/null

@@ -316,7 +316,9 @@ TEST_P(DialogOnTerminal, EveryWayOutRestoresTheTerminalAndWritesTheHeldLines) {
 // comes out on it before the line that names the signal, and the status is
 // 128 + the signal's number.
 TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
-  enum class Doing { WaitingForAKey, FormatterFinishes, FormatterHangs };
+  // FolderGone: the formatter hangs and its folder is replaced by a file,
+  // so its file cannot be written again: a held line names it.
+  enum class Doing { WaitingForAKey, FormatterFinishes, FormatterHangs, FolderGone };
   struct Case {
     std::string signal;
     std::string status;
@@ -328,6 +330,7 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
       {"INT", "130", Doing::FormatterFinishes},
       {"INT", "130", Doing::FormatterHangs},
       {"INT", "130", Doing::WaitingForAKey},
+      {"TERM", "143", Doing::FolderGone},
   };
   const std::string work = root_ + "/work/";
   const std::string fake = root_ + "/fake/";
@@ -345,14 +348,17 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
 
   for (const auto& c : cases) {
     const bool inRun = c.doing != Doing::WaitingForAKey;
-    SCOPED_TRACE("SIG" + c.signal + (c.doing == Doing::WaitingForAKey    ? " waiting for a key"
-                                     : c.doing == Doing::FormatterHangs ? " to a formatter that hangs"
-                                                                         : " while the file is cut"));
+    const bool hangs = c.doing == Doing::FormatterHangs || c.doing == Doing::FolderGone;
+    SCOPED_TRACE("SIG" + c.signal + (c.doing == Doing::WaitingForAKey ? " waiting for a key"
+                                     : c.doing == Doing::FolderGone   ? " when the file cannot be written again"
+                                     : hangs                          ? " to a formatter that hangs"
+                                                                      : " while the file is cut"));
     fs::remove_all(work + "model");
+    fs::remove_all(work + "model.gone");
     fs::remove(work + "pid");
     for (const char* name : {"goimports.pids", "goimports.text", "goimports.go"}) fs::remove(fake + name);
     std::ofstream(fake + "goimports")
-        << "#!/bin/sh\n" << mg::testsupport::CuttingFormatter(c.doing == Doing::FormatterHangs);
+        << "#!/bin/sh\n" << mg::testsupport::CuttingFormatter(hangs);
     fs::permissions(fake + "goimports", fs::perms::owner_all);
     // The shell writes its process number, then becomes the program, as a
     // job in a process group of its own; after it, the terminal's echo and
@@ -377,6 +383,10 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(t.Format(kModes).substr(0, 2), "1:");
+    if (c.doing == Doing::FolderGone) {
+      fs::rename(work + "model", work + "model.gone");
+      std::ofstream(work + "model") << "not a folder\n";
+    }
 
     const std::string written = readIfThere(work + "pid");
     const std::string pid = written.substr(0, written.find('\n'));
@@ -387,7 +397,7 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
     if (c.doing == Doing::FormatterFinishes) std::ofstream(fake + "goimports.go") << "";
     // At once, or after the formatter's second; and the time the terminal
     // takes to show it.
-    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, c.doing == Doing::FormatterHangs ? 3000 : 2000)) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, hangs ? 3000 : 2000)) << t.Screen();
     ASSERT_TRUE(t.WaitFor("TTY=")) << t.Screen();
     EXPECT_EQ(t.Format(kModes), "0:000");
     const std::string screen = t.Screen();
@@ -398,8 +408,17 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
     EXPECT_LT(held, named) << screen;
     EXPECT_LT(named, screen.find("EXIT=")) << screen;
     EXPECT_NE(screen.find("TTY=icanon echo\n"), std::string::npos) << screen;
+    if (c.doing == Doing::FolderGone) {
+      // The long line wraps on the screen: read with its rows joined.
+      const std::string joined = t.Do({"capture-pane", "-p", "-J", "-t", "mg"}).out;
+      const size_t cut = joined.find(
+          "goimports ./model/shop.go: stopped while it rewrote the file, which could not be written again and may "
+          "be cut short: mkdir ./model: not a directory\n");
+      EXPECT_NE(cut, std::string::npos) << joined;
+      EXPECT_LT(cut, joined.find("stopped by signal SIGTERM\n")) << joined;
+    }
 
-    if (inRun) {
+    if (inRun && c.doing != Doing::FolderGone) {
       const std::string text = readIfThere(fake + "goimports.text");
       ASSERT_FALSE(text.empty());
       EXPECT_EQ(readIfThere(work + "model/shop.go"),

@@ -66,7 +66,15 @@ TEST(Rows, ManagersReadTheRowsOfTheirTablesThroughTheRealOrm) {
       "CREATE TABLE child (id INT NOT NULL PRIMARY KEY, sp_id INT NOT NULL,\n"
       "  FOREIGN KEY (sp_id) REFERENCES `sp ace` (id));\n"
       "INSERT INTO child VALUES (5, 2);\n"
-      "CREATE TABLE `dot.ted` (id INT NOT NULL PRIMARY KEY);\n",
+      "CREATE TABLE `dot.ted` (id INT NOT NULL PRIMARY KEY);\n"
+      // The base model's four columns in a table whose name gorm cannot
+      // read, and a table that refers to it.
+      "CREATE TABLE `gm ace` (id BIGINT UNSIGNED NOT NULL PRIMARY KEY, created_at DATETIME(3) NULL,\n"
+      "  updated_at DATETIME(3) NULL, deleted_at DATETIME(3) NULL, name VARCHAR(20) NOT NULL);\n"
+      "INSERT INTO `gm ace` (id, name) VALUES (1, 'one'), (2, 'two');\n"
+      "CREATE TABLE refgm (id INT NOT NULL PRIMARY KEY, gm_id BIGINT UNSIGNED NOT NULL,\n"
+      "  FOREIGN KEY (gm_id) REFERENCES `gm ace` (id));\n"
+      "INSERT INTO refgm VALUES (1, 2), (2, 1);\n",
       work);
   ASSERT_EQ(0, schema.status) << schema.err;
 

@@ -28,6 +28,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +81,24 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   }
   for (const auto& f : ListFiles(dir / "model")) files["model/" + f] = ReadFile(dir / "model" / f);
   return files;
+}
+
+// The processes a CuttingFormatter noted in `pids` (it and its helper) are
+// gone within a second of the run's end; one that is not is killed.
+void ExpectFormatterGone(const fs::path& pids) {
+  for (const pid_t formatter : testsupport::FormatterProcesses(pids)) {
+    for (int i = 0; i < 20 && testsupport::Running(formatter); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(testsupport::Running(formatter)) << formatter;
+    if (testsupport::Running(formatter)) kill(formatter, SIGKILL);
+  }
+}
+
+// Everything a run filed in the error files of `work`.
+std::string Filed(const fs::path& work) {
+  std::string filed;
+  for (const auto& f : ListFiles(work / "err")) filed += ReadFile(work / "err" / f);
+  return filed;
 }
 
 // Runs the copy of the binary in `work` there, with a plain terminal and a
@@ -588,8 +607,7 @@ TEST(FailedWrite, ChangesNothingAndSaysWhy) {
       EXPECT_TRUE(written.count(file)) << line;
       EXPECT_NE(file, "shop.go") << line;
     }
-    std::string filed;
-    for (const auto& f : ListFiles(work / "err")) filed += ReadFile(work / "err" / f);
+    const std::string filed = Filed(work);
     EXPECT_NE(filed.find(line + "\r\n"), std::string::npos) << filed;
   }
 }
@@ -843,12 +861,7 @@ TEST(Stop, WhileAFormatterRewritesItsFileLeavesEveryFileWhole) {
     EXPECT_EQ(parsed.status, 0) << parsed.out << parsed.err;
     EXPECT_TRUE(Hidden(work / "model").empty());
     EXPECT_FALSE(fs::exists(bin / "gofmt.ran"));
-    for (const pid_t formatter : testsupport::FormatterProcesses(bin / "goimports.pids")) {
-      for (int i = 0; i < 20 && testsupport::Running(formatter); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      EXPECT_FALSE(testsupport::Running(formatter)) << formatter;
-      if (testsupport::Running(formatter)) kill(formatter, SIGKILL);
-    }
+    ExpectFormatterGone(bin / "goimports.pids");
   }
 }
 
@@ -902,6 +915,110 @@ TEST(Stop, ASignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
+// A stop while a formatter that hangs has cut its file, when the file then
+// cannot be written again (its folder full, made read-only, or replaced by a
+// file): the run still ends with 128 + the signal's number after the
+// formatter's second, and its last line, also filed in the error files,
+// names the file and the reason.
+TEST(Stop, AFileThatCannotBeWrittenAgainIsNamed) {
+  TempDir tmp("mg-rewrite-fails");
+  const fs::path root = tmp.path();
+  // A program started after this sees the mounts made below.
+  testsupport::OwnMountNamespace();
+  using Mount = std::optional<testsupport::ScopedMount>;
+  struct Case {
+    std::string name;
+    int signal;
+    std::function<Mount(const fs::path& model)> before;  // before the run
+    std::function<Mount(const fs::path& model)> spoil;   // once the formatter has cut the file
+    std::string failure;                                 // the step, the path and the reason
+  };
+  const auto nothing = [](const fs::path&) { return Mount(); };
+  const std::vector<Case> cases = {
+      {"full file system", SIGINT,
+       [](const fs::path& model) {
+         fs::create_directories(model);
+         return Mount(testsupport::ScopedMount::Tmpfs(model, 1 << 20));
+       },
+       [](const fs::path& model) {
+         // Filled up to the last byte.
+         std::ofstream filler(model / "filler", std::ios::binary);
+         const std::string block(4096, 'x');
+         while (filler.write(block.data(), block.size())) {
+         }
+         return Mount();
+       },
+       "write ./model/shop.go: no space left on device"},
+      {"read-only folder", SIGTERM, nothing,
+       [](const fs::path& model) { return Mount(testsupport::ScopedMount::ReadOnly(model)); },
+       "open ./model/shop.go: read-only file system"},
+      {"folder replaced by a file", SIGHUP, nothing,
+       [](const fs::path& model) {
+         fs::rename(model, model.string() + ".gone");
+         WriteFile(model, "not a folder\n");
+         return Mount();
+       },
+       "mkdir ./model: not a directory"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = Prepare(root / std::to_string(n++), kSQLiteConfig);
+    MakeSQLite(work / "shop.db", Schema(1, 1));
+    const fs::path bin = work / "bin";
+    Script(bin, "goimports", testsupport::CuttingFormatter(true));
+    Script(bin, "gofmt", "echo \"$3\" >>\"$0.ran\"\n");
+    const Mount mounted = c.before(work / "model");
+    const pid_t pid = Start(work, bin);
+    ASSERT_GT(pid, 0);
+    if (!Appears(bin / "goimports.pids")) kill(pid, SIGKILL);
+    ASSERT_TRUE(fs::exists(bin / "goimports.pids"));
+    const Mount spoilt = c.spoil(work / "model");
+
+    const auto [status, seconds] = StopAndWait(pid, c.signal);
+    const std::string output = ReadFile(bin / "output.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal) << status << "\n" << output;
+    EXPECT_LT(seconds, 3.0);
+    const std::string line = "goimports ./model/shop.go: stopped while it rewrote the file, which could not be "
+                             "written again and may be cut short: " + c.failure;
+    EXPECT_EQ(LastLine(output), line) << output;
+    EXPECT_EQ(output.find(line), output.rfind(line)) << output;
+    const std::string filed = Filed(work);
+    EXPECT_NE(filed.find(line + "\r\n"), std::string::npos) << filed;
+    EXPECT_FALSE(fs::exists(bin / "gofmt.ran"));
+    ExpectFormatterGone(bin / "goimports.pids");
+  }
+}
+
+// A formatter that exits while a program it started still holds its output
+// open (2 seconds here): the run waits for the output's end without
+// spinning, its processor time stays far under the wait, and it ends with
+// status 0 after every formatter ran over every file.
+TEST(Formatters, AnOutputHeldOpenAfterTheFormatterExitsIsAwaitedWithoutSpinning) {
+  TempDir tmp("mg-held-output");
+  const fs::path work = Prepare(fs::path(tmp.path()) / "work", kSQLiteConfig);
+  MakeSQLite(work / "shop.db", Schema(1, 1));
+  const fs::path bin = work / "bin";
+  const std::string note = "echo \"$3\" >>\"$0.ran\"\n";
+  Script(bin, "goimports", note + "case \"$3\" in */shop.go) sleep 2 & ;; esac\nexit 0\n");
+  Script(bin, "gofmt", note);
+  const auto since = std::chrono::steady_clock::now();
+  const pid_t pid = Start(work, bin);
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                     usage.ru_stime.tv_usec / 1e6;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ReadFile(bin / "output.txt");
+  EXPECT_GE(seconds, 2.0);
+  EXPECT_LT(cpu, 0.5) << "processor seconds over a wait of " << seconds;
+  const std::string files =
+      "./model/shop.go\n./model/gen.base.go\n./model/shop.gen.table_0.go\n./model/shop.gen.wide.go\n";
+  for (const char* ran : {"goimports.ran", "gofmt.ran"}) EXPECT_EQ(ReadFile(bin / ran), files) << ran;
+}
+
 // ---- formatters that fail ------------------------------------------------------
 
 // A formatter that starts and then fails (a non-zero status, or ended by a
@@ -940,8 +1057,7 @@ TEST(FailedFormat, EndsTheRunWithALineAndStatusTwo) {
     if (!c.goimports.empty()) Script(bin, "goimports", c.goimports);
 
     const ProcResult r = RunIn(work, {}, bin);
-    std::string filed;
-    for (const auto& f : ListFiles(work / "err")) filed += ReadFile(work / "err" / f);
+    const std::string filed = Filed(work);
     if (c.line.empty()) {
       EXPECT_EQ(r.status, 0) << r.out << r.err;
       EXPECT_EQ(filed, "");

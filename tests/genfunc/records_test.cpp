@@ -206,12 +206,12 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
   };
   EXPECT_EQ("\tif err == nil && obj.isRelated {\n"
             "\t\tif result.KindID != 0 {\n"
-            "\t\t\terr = obj.New().Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
+            "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
             "\t\t}\n" +
                 checked("kinds") +
                 "\t\tif result.ParentID != nil {\n"
                 "\t\t\tvar rows []*Node\n"
-                "\t\t\terr = obj.New().Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
+                "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
                 "\t\t\tif len(rows) > 0 {\n"
                 "\t\t\t\tresult.Node = rows[0]\n"
                 "\t\t\t}\n"
@@ -227,8 +227,8 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
 }
 
 TEST_F(GenfuncRecords, RelationsLoadOnlyByAKeyThatHoldsAValue) {
-  // As gorm's Preload: a key holding its type's zero value loads nothing.
-  // A type of the user's own is tested through reflect, which takes any
+  // As gorm's Preload: a key holding its type's zero value (reflect's) loads
+  // nothing; an empty slice that is not nil is a value. A type of the user's own is tested through reflect, which takes any
   // type, an interface or a struct that == cannot compare included.
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"int", "results[i].K != 0"},
@@ -236,9 +236,9 @@ TEST_F(GenfuncRecords, RelationsLoadOnlyByAKeyThatHoldsAValue) {
       {"float64", "results[i].K != 0"},
       {"string", "results[i].K != \"\""},
       {"bool", "results[i].K"},
-      {"[]byte", "len(results[i].K) > 0"},
-      {"[]uint8", "len(results[i].K) > 0"},
-      {"datatypes.JSON", "len(results[i].K) > 0"},
+      {"[]byte", "results[i].K != nil"},
+      {"[]uint8", "results[i].K != nil"},
+      {"datatypes.JSON", "results[i].K != nil"},
       {"time.Time", "!results[i].K.IsZero()"},
       {"datatypes.Date", "!time.Time(results[i].K).IsZero()"},
       {"*int64", "results[i].K != nil"},
@@ -405,8 +405,8 @@ TEST_F(GenfuncRecords, TablePrefix) {
   config::SetTablePrefix("shop");
   for (bool multi : {false, true}) {
     const std::string text = model::GenPreloadList({user, parent}, multi);
-    EXPECT_NE(std::string::npos, text.find("obj.New().Table(\"shop.user\").Where(")) << text;
-    EXPECT_NE(std::string::npos, text.find("obj.New().Table(\"shop.node\").Where(")) << text;
+    EXPECT_NE(std::string::npos, text.find("NewDB: true, Context: obj.ctx}).Table(\"shop.user\").Where(")) << text;
+    EXPECT_NE(std::string::npos, text.find("NewDB: true, Context: obj.ctx}).Table(\"shop.node\").Where(")) << text;
   }
 }
 

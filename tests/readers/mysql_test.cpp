@@ -350,6 +350,53 @@ TEST_F(MySQLReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
   EXPECT_THAT(out.files.at(db_->name() + ".gen.gorm_made.go"), HasSubstr("FetchByPrimaryKey(id int64 )"));
 }
 
+// The base model never takes a column out of a key: where one of the four
+// shares a key or index with another column, the four stay ordinary columns
+// with their keys, tags and fetch functions. A key on one of them alone
+// (the ORM's own index on deleted_at) keeps the fold. Nor does a table fold
+// whose managers hand gorm its name quoted (a blank, a backquote or a dot in
+// the name or the table prefix).
+TEST_F(MySQLReaderTest, BaseModelNeverSplitsAKey) {
+  const std::string base =
+      "id INT NOT NULL PRIMARY KEY, created_at DATETIME, updated_at DATETIME, deleted_at DATETIME NULL, ";
+  const std::vector<FoldCase> cases = {
+      {"project", base + "tenant_id INT NOT NULL, UNIQUE KEY tenant_project (tenant_id, id)", false},
+      {"feed", base + "owner_id INT NOT NULL, KEY owner_created (owner_id, created_at)", false},
+      {"stamps", base + "name TEXT, KEY both_times (created_at, updated_at)", false},
+      {"alone", base + "name TEXT, UNIQUE KEY (created_at), KEY (updated_at), KEY idx_deleted (deleted_at)", true},
+      {"`gm ace`", base + "name TEXT", false},
+      {"`tick``mark`", base + "name TEXT", false},
+      {"`gm.dot`", base + "name TEXT", false},
+  };
+  for (const FoldCase& c : cases) db_->Exec("CREATE TABLE " + c.table + " (" + c.columns + ")");
+  std::vector<FoldCase> read = cases;
+  for (FoldCase& c : read) {
+    if (c.table.front() != '`') continue;
+    c.table = c.table.substr(1, c.table.size() - 2);
+    for (size_t at = c.table.find("``"); at != std::string::npos; at = c.table.find("``", at + 1)) c.table.erase(at, 1);
+  }
+  config::Raw().IsOutFunc = true;
+  const auto info = Read();
+  ExpectFolds(info, read);
+  EXPECT_THAT(Memberships(*FindColumn(*FindTable(info, "project"), "id")),
+              ElementsAre("1/single//BTREE", "4/multi/tenant_project/BTREE"));
+
+  const Generated out = GenerateAndCheckGo(info);
+  const std::string& model = out.files.at(db_->name() + ".go");
+  EXPECT_THAT(model, HasSubstr("ID\tint\t`gorm:\"primaryKey;uniqueIndex:tenant_project;column:id;type:int(11);not null\"`"));
+  EXPECT_THAT(model, HasSubstr("TenantID\tint\t`gorm:\"uniqueIndex:tenant_project;column:tenant_id;type:int(11);not null\"`"));
+  EXPECT_THAT(model, HasSubstr("CreatedAt\ttime.Time\t`gorm:\"index:owner_created;column:created_at;type:datetime\"`"));
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.project.go"),
+              HasSubstr("FetchUniqueIndexByTenantProject(id int ,tenantID int ) (result Project, err error)"));
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.feed.go"),
+              HasSubstr("FetchIndexByOwnerCreated(createdAt time.Time ,ownerID int ) (results []*Feed, err error)"));
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.alone.go"), HasSubstr("FetchByPrimaryKey(id int64 )"));
+
+  // A prefix gorm would read as SQL keeps every table from folding.
+  config::SetTablePrefix("my shop");
+  ExpectFolds(Read(), {{"alone", "", false}});
+}
+
 // Values the tool writes into a tag never make the ORM's index reader,
 // which splits the raw tag at every ";", see an index the table lacks.
 TEST_F(MySQLReaderTest, NoTagSettingMakesAnIndexTheTableLacks) {

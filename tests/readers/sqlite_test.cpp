@@ -167,9 +167,12 @@ TEST_F(SQLiteReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
       {"kept", "id integer PRIMARY KEY, created_at datetime, updated_at datetime, deleted_at datetime NOT NULL",
        false},
       {"flag", "id tinyint(1) PRIMARY KEY, " + times, false},
+      // Names that the managers hand gorm quoted.
+      {"gm ace", "id integer PRIMARY KEY, " + times + ", name text", false},
+      {"gm.dot", "id integer PRIMARY KEY, " + times + ", name text", false},
   };
   std::string script;
-  for (const FoldCase& c : cases) script += "CREATE TABLE " + c.table + "(" + c.columns + ");";
+  for (const FoldCase& c : cases) script += "CREATE TABLE \"" + c.table + "\"(" + c.columns + ");";
   const auto info = Read("fit.db", script);
   ExpectFolds(info, cases);
   // The folded id still counts towards the primary key's width.

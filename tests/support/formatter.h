@@ -1,7 +1,10 @@
 #pragma once
 // A stand-in formatter for the tests of a stop while the formatters run: a
-// shell script that rewrites its file in place as goimports and gofmt do
-// (Go's os.WriteFile: the file cut to nothing, then the new text).
+// shell script that rewrites its file in place as goimports does (Go's
+// os.WriteFile: the file cut to nothing, then the new text). gofmt first
+// writes a backup copy beside the file (name.go.<digits>), then rewrites the
+// file the same way and removes the copy: its file is cut for the same
+// moment.
 #include <sys/types.h>
 
 #include <filesystem>

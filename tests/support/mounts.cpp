@@ -25,6 +25,8 @@ void ownNamespace() {
 
 }  // namespace
 
+void OwnMountNamespace() { ownNamespace(); }
+
 ScopedMount ScopedMount::Tmpfs(const std::string& where, std::size_t bytes) {
   ownNamespace();
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";

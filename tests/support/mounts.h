@@ -10,6 +10,11 @@
 
 namespace mg::testsupport {
 
+// Moves the test process into its mount namespace now (the mounts below do
+// so themselves): a program it starts afterwards sees the mounts it makes
+// later; one started before would not.
+void OwnMountNamespace();
+
 class ScopedMount {
  public:
   // A tmpfs of `bytes` (whole pages) over the folder `where`.

@@ -24,6 +24,14 @@ std::atomic<int> deferTo{-1};
 std::atomic<int> recorded{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
 
+// The stop signals as a set, for masks.
+sigset_t stopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signo : kSignals) sigaddset(&set, signo);
+  return set;
+}
+
 extern "C" void endAtStop(int signo) {
   if (Defer(signo)) return;
   AtStop(signo);
@@ -33,9 +41,7 @@ extern "C" void endAtStop(int signo) {
 }  // namespace
 
 Blocked::Blocked() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signo : kSignals) sigaddset(&set, signo);
+  const sigset_t set = stopSet();
   pthread_sigmask(SIG_BLOCK, &set, &previous_);
 }
 
@@ -61,8 +67,7 @@ void AtStop(int signo) {
 Caught::Caught(void (*handler)(int)) {
   struct sigaction act {};
   act.sa_handler = handler;
-  sigemptyset(&act.sa_mask);
-  for (int signo : kSignals) sigaddset(&act.sa_mask, signo);
+  act.sa_mask = stopSet();
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     if (sigaction(kSignals[i], nullptr, &previous_[i]) != 0 || previous_[i].sa_handler == SIG_IGN) continue;
     installed_[i] = sigaction(kSignals[i], &act, nullptr) == 0;
@@ -104,9 +109,7 @@ void Deferred::End() const {
   const int signo = Signal();
   deferTo.store(-1);
   // The handler runs before raise returns and does not return itself.
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : kSignals) sigaddset(&set, s);
+  const sigset_t set = stopSet();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(signo);
   AtStop(signo);

@@ -315,3 +315,135 @@ func TestTwoRelationsIntoOneTable(t *testing.T) {
 	}
 	check(t, "manager: buyer and seller of each deal", err, got, want)
 }
+
+// A relation is read by its key alone: what the manager's handle was
+// narrowed by (an offset and a limit, a condition on a column the parent
+// lacks, given at the start or by UpdateDB) narrows the manager's own rows
+// only. A manager made from a transaction loads inside it.
+func TestRelationsIgnoreTheHandlesConditions(t *testing.T) {
+	db := open(t)
+	buyers := func(rows []*Orders, err error) map[int]string {
+		if err != nil {
+			t.Error(err)
+		}
+		out := map[int]string{}
+		for _, o := range rows {
+			out[o.ID] = o.Customer.Name
+		}
+		return out
+	}
+	every := map[int]string{1: "bob", 2: "ann", 3: ""}
+	paged := buyers(OrdersMgr(db.Offset(1).Limit(2)).Gets())
+	for id := range paged {
+		check(t, fmt.Sprintf("manager from Offset(1).Limit(2): order %d", id), nil, paged[id], every[id])
+	}
+	check(t, "manager from Offset(1).Limit(2): rows", nil, len(paged), 2)
+	narrowed := db.Where("buyer IS NOT NULL")
+	check(t, "manager from a Where on its own column", nil, buyers(OrdersMgr(narrowed).Gets()),
+		map[int]string{1: "bob", 2: "ann"})
+	m := OrdersMgr(db)
+	m.UpdateDB(m.GetDB().Where("buyer IS NOT NULL"))
+	check(t, "manager given such a handle by UpdateDB", nil, buyers(m.Gets()), map[int]string{1: "bob", 2: "ann"})
+	one, err := OrdersMgr(db.Where("id = ?", 2)).FetchByPrimaryKey(2)
+	check(t, "one row from a manager narrowed by id", err, one.Customer.Name, "ann")
+
+	rollback := fmt.Errorf("rollback")
+	var inside string
+	err = db.Transaction(func(tx *gorm.DB) error {
+		if err := tx.Exec("INSERT INTO customer VALUES (40, 'forty', 'east')").Error; err != nil {
+			return err
+		}
+		if err := tx.Exec("INSERT INTO orders VALUES (40, 40)").Error; err != nil {
+			return err
+		}
+		order, err := OrdersMgr(tx).FetchByPrimaryKey(40)
+		if err != nil {
+			return err
+		}
+		inside = order.Customer.Name
+		return rollback
+	})
+	if err != rollback {
+		t.Errorf("transaction: %v", err)
+	}
+	check(t, "manager of a transaction: a parent inserted in it", nil, inside, "forty")
+}
+
+// Base-model columns in a key with another column stay ordinary fields:
+// gorm reads each key whole, and the unique fetch takes both columns. Keyed
+// alone, they still make the base model.
+func TestBaseModelKeepsEveryKeyWhole(t *testing.T) {
+	cache := &sync.Map{}
+	indexes := func(record interface{}) map[string]string {
+		s, err := schema.Parse(record, cache, schema.NamingStrategy{SingularTable: true})
+		if err != nil {
+			t.Fatal(err)
+		}
+		out := map[string]string{}
+		for _, idx := range s.ParseIndexes() {
+			var cols []string
+			for _, f := range idx.Fields {
+				cols = append(cols, f.DBName)
+			}
+			sort.Strings(cols)
+			out[idx.Name] = fmt.Sprintf("%s%v", idx.Class, cols)
+		}
+		return out
+	}
+	check(t, "indexes of project", nil, indexes(&Project{}), map[string]string{"tenant_project": "UNIQUE[id tenant_id]"})
+	check(t, "indexes of feed", nil, indexes(&Feed{}), map[string]string{"owner_created": "[created_at owner_id]"})
+
+	db := open(t)
+	m := ProjectMgr(db)
+	second, err := m.FetchUniqueIndexByTenantProject(2, 7)
+	check(t, "the tenant's second project", err, []int{second.ID, second.TenantID}, []int{2, 7})
+	all, err := m.GetFromTenantID(7)
+	check(t, "the tenant's projects", err, len(all), 2)
+
+	note := reflect.TypeOf(Note{})
+	check(t, "note embeds gorm.Model", nil, note.Field(0).Anonymous && note.Field(0).Type == reflect.TypeOf(gorm.Model{}),
+		true)
+}
+
+// A table with the base model's columns whose name gorm cannot read keeps
+// them as ordinary fields: its rows are read, and loaded as a parent.
+func TestBaseModelColumnsOfANameGormCannotRead(t *testing.T) {
+	db := open(t)
+	rows, err := Gm_aceMgr(db).Gets()
+	check(t, "gm ace rows", err, len(rows), 2)
+	dotted, err := Gm_dotMgr(db).Gets()
+	var names []string
+	for _, r := range dotted {
+		names = append(names, r.Name)
+	}
+	check(t, "gm.dot rows", err, names, []string{"dotted"})
+	refs, err := RefgmMgr(db).Gets()
+	parents := map[int]string{}
+	for _, r := range refs {
+		parents[r.ID] = r.Gm_ace.Name
+	}
+	check(t, "parents of refgm rows", err, parents, map[int]string{1: "two", 2: "one"})
+}
+
+// A binary key holding the empty text is a value, as for gorm's Preload:
+// coded 1 loads code "", coded 3 (NULL) loads nothing.
+func TestAnEmptyBinaryKeyLoadsItsParent(t *testing.T) {
+	db := open(t)
+	names := func(rows []Coded) map[int]string {
+		out := map[int]string{}
+		for _, r := range rows {
+			out[r.ID] = r.Code.Name
+		}
+		return out
+	}
+	want := map[int]string{1: "empty", 2: "letter", 3: ""}
+	var preloaded []Coded
+	err := db.Preload("Code").Find(&preloaded).Error
+	check(t, "Preload: code of each coded row", err, names(preloaded), want)
+	got, err := CodedMgr(db).Gets()
+	var rows []Coded
+	for _, r := range got {
+		rows = append(rows, *r)
+	}
+	check(t, "manager: code of each coded row", err, names(rows), want)
+}

@@ -102,3 +102,71 @@ CREATE TABLE deal (
 );
 INSERT INTO invoice VALUES (1, 3);
 INSERT INTO deal VALUES (1, 1, 2), (2, 3, 1);
+-- Base-model columns in keys of several columns: the four stay ordinary
+-- fields, so that each key reaches gorm whole (a tenant has many projects).
+-- Keyed alone, they still fold.
+CREATE TABLE project (
+  id INT NOT NULL PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  tenant_id INT NOT NULL,
+  UNIQUE KEY tenant_project (tenant_id, id)
+);
+CREATE TABLE feed (
+  id INT NOT NULL PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  owner_id INT NOT NULL,
+  KEY owner_created (owner_id, created_at)
+);
+CREATE TABLE note (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  body VARCHAR(20) NOT NULL,
+  UNIQUE KEY note_created (created_at),
+  KEY idx_note_deleted_at (deleted_at)
+);
+INSERT INTO project (id, tenant_id) VALUES (1, 7), (2, 7), (3, 8);
+INSERT INTO feed (id, owner_id, created_at) VALUES (1, 5, '2026-01-02'), (2, 5, '2026-01-03');
+-- Tables with the base model's four columns whose names gorm cannot read,
+-- beside a table that refers to one of them. The managers hand gorm the
+-- quoted name, so they stay ordinary columns.
+CREATE TABLE `gm ace` (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  name VARCHAR(20) NOT NULL
+);
+CREATE TABLE `gm.dot` (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  name VARCHAR(20) NOT NULL
+);
+CREATE TABLE refgm (
+  id INT NOT NULL PRIMARY KEY,
+  gm_id BIGINT UNSIGNED NOT NULL,
+  CONSTRAINT fk_refgm_gm FOREIGN KEY (gm_id) REFERENCES `gm ace` (id)
+);
+INSERT INTO `gm ace` (id, name) VALUES (1, 'one'), (2, 'two');
+INSERT INTO `gm.dot` (id, name) VALUES (1, 'dotted');
+INSERT INTO refgm VALUES (1, 2), (2, 1);
+-- A binary key that holds the empty text: the driver reads it as an empty
+-- slice that is not nil, a value by which gorm's Preload loads its row.
+CREATE TABLE code (
+  code VARBINARY(8) NOT NULL PRIMARY KEY,
+  name VARCHAR(20) NOT NULL
+);
+CREATE TABLE coded (
+  id INT NOT NULL PRIMARY KEY,
+  tag VARBINARY(8) NULL,
+  CONSTRAINT fk_coded_code FOREIGN KEY (tag) REFERENCES code (code)
+);
+INSERT INTO code VALUES ('', 'empty'), ('a', 'letter');
+INSERT INTO coded VALUES (1, ''), (2, 'a'), (3, NULL);

@@ -123,3 +123,20 @@ func TestTableNamesGormWouldReadAsSQL(t *testing.T) {
 		t.Errorf("parent of child 5: %v %+v", err, child)
 	}
 }
+
+// A table with the base model's columns whose name gorm cannot read is read
+// under the prefix, and loaded as the parent of refgm's rows.
+func TestBaseModelColumnsOfANameGormCannotRead(t *testing.T) {
+	db := open(t)
+	if rows, err := Gm_aceMgr(db).Gets(); err != nil || len(rows) != 2 {
+		t.Errorf("gm ace rows: %v %d", err, len(rows))
+	}
+	refs, err := RefgmMgr(db).Gets()
+	got := map[int]string{}
+	for _, r := range refs {
+		got[r.ID] = r.Gm_ace.Name
+	}
+	if want := map[int]string{1: "two", 2: "one"}; err != nil || !reflect.DeepEqual(got, want) {
+		t.Errorf("parents of refgm rows: %v %v, want %v", err, got, want)
+	}
+}

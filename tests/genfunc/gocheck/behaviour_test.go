@@ -164,6 +164,14 @@ func TestRelations(t *testing.T) {
 		t.Errorf("relation targets %T %T %T", f.dests[1], f.dests[2], f.dests[3])
 	}
 
+	// A condition on the handle narrows the manager's own rows, never the
+	// rows its relations load.
+	f = record(t, orderRows(1, nil))
+	if _, err := OrderItemMgr(db.Where("shown = ?", 1)).Get(); err != nil || len(f.stmts) != 4 ||
+		len(f.stmts[0].Conds) != 1 || !reflect.DeepEqual(f.stmts[1].Conds, wantConds[:1]) {
+		t.Errorf("narrowed handle: %v %#v", err, f.stmts)
+	}
+
 	// The list form loads every relation for every row.
 	f = record(t, orderRows(2, nil))
 	rows, err := OrderItemMgr(db).GetFromSku("s")

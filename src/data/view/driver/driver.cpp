@@ -84,9 +84,15 @@ RunResult Run(const RunReport& report) {
     for (const auto& formatter : report.formatters) {
       report.line(report.lead + formatter.heading);
       // A stop while it works ends the run once the file is whole again:
-      // formatted, or as it was written here.
-      const Capture ran =
-          RunCapture(formatter.program, {"-l", "-w", file.path}, [&file] { tools::ReplaceFiles({file}); });
+      // formatted, or as it was written here. Where it cannot be written
+      // again (a full disk, the folder gone), a line says the file is left
+      // as the formatter left it; in the interface it is held until the
+      // terminal is given back.
+      const Capture ran = RunCapture(formatter.program, {"-l", "-w", file.path}, [&] {
+        if (const auto failure = tools::ReplaceFiles({file})) {
+          logsink::Error(formatter.program + " " + file.path + kNotRewritten + failure->Text());
+        }
+      });
       report.line(report.lead + ran.output);
       // A formatter rewrites the file in place: one that failed may have
       // left it cut short; the failure line names it and none runs after it.

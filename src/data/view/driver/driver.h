@@ -30,6 +30,12 @@ inline constexpr const char* kNothingWritten = ": nothing was written";
 // are complete new files, it and the rest are the old ones.
 inline constexpr const char* kPartlyWritten = ": only the files before it were written";
 
+// The middle of the line after a stop that came while a formatter rewrote
+// its file, when the file could not be written again: "<formatter> <path>",
+// this, then the step, the path and the system's reason.
+inline constexpr const char* kNotRewritten =
+    ": stopped while it rewrote the file, which could not be written again and may be cut short: ";
+
 // Where a run reports and what it starts.
 struct RunReport {
   std::function<void(const std::string&)> line;  // receives each progress line

@@ -236,13 +236,16 @@ Capture RunCapture(const std::string& program, const std::vector<std::string>& a
     const auto now = std::chrono::steady_clock::now();
     if (deferred.Signal() != 0 && !deadline) deadline = now + kGrace;
     if (deadline ? exited || now >= *deadline : exited && !reading) break;
-    int timeout = process.get() < 0 ? 10 : -1;
+    // Once it has exited, only its output is waited for: an ended
+    // process's descriptor stays readable, and a program it started may
+    // hold the output open for long.
+    int timeout = process.get() < 0 && !exited ? 10 : -1;
     if (deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
       timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
     }
     pollfd watched[] = {{reading ? readEnd.get() : -1, POLLIN, 0},
-                        {process.get(), POLLIN, 0},
+                        {exited ? -1 : process.get(), POLLIN, 0},
                         {deadline ? -1 : deferred.Fd(), POLLIN, 0}};
     if (::poll(watched, std::size(watched), timeout) < 0) continue;
     if (reading && watched[0].revents != 0) {

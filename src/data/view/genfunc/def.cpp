@@ -211,14 +211,18 @@ $loads$		}
 	}
 )";
 
+// Each relation is read by a statement of its own on the manager's
+// connection and context (a transaction stays one): NewDB leaves out the
+// table, conditions, order and limits the manager's handle was narrowed by,
+// which are for the manager's own rows, not for the rows it refers to.
 const std::string_view kGenPreloadLoad = R"(		if $has_key$ {
-			err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
 		}
 $check$)";
 
 const std::string_view kGenPreloadLoadPointer = R"(		if $has_key$ {
 			var rows []*$type$
-			err = obj.New().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&rows).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&rows).Error
 			if len(rows) > 0 {
 				$field$ = rows[0]
 			}

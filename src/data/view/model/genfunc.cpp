@@ -39,19 +39,16 @@ constexpr const char* kTimeImport = "\"time\"";
 
 using sqldb::QuoteMySQLIdentifier;
 
-// Whether gorm's Table reads `name` as more than one table's name: one
-// holding a blank or a backquote as an SQL expression, one holding a dot as
-// database.table.
-bool ReadAsSQL(std::string_view name) { return name.find_first_of(" `.") != std::string_view::npos; }
-
 // The Go numeric types, whose zero value is 0.
 constexpr std::array<std::string_view, 17> kNumberTypes = {
     "int",    "int8",    "int16",   "int32",   "int64",   "uint",      "uint8",      "uint16", "uint32",
     "uint64", "uintptr", "byte",    "rune",    "float32", "float64",   "complex64", "complex128"};
 
 // The Go condition that `value`, an expression of Go type `type`, holds a
-// key: a value other than its type's zero value, which gorm's Preload never
-// loads by. `pkg` is the package the condition names, if any.
+// key: a value other than its type's zero value as gorm's Preload tells it
+// (reflect's IsZero), so that both load the same rows. A slice is zero only
+// when nil: the MySQL driver reads '' into an empty slice that is not nil,
+// and Preload loads by it. `pkg` is the package the condition names, if any.
 struct KeyTest {
   std::string cond;
   std::string_view pkg;
@@ -59,7 +56,7 @@ struct KeyTest {
 
 KeyTest HasKey(const std::string& type, const std::string& value) {
   if (type.starts_with("*")) return {value + " != nil", ""};
-  if (type.starts_with("[]") || type == "datatypes.JSON") return {"len(" + value + ") > 0", ""};
+  if (type.starts_with("[]") || type == "datatypes.JSON") return {value + " != nil", ""};
   if (type == "string") return {value + " != \"\"", ""};
   if (type == "bool") return {value, ""};
   if (type == "time.Time") return {"!" + value + ".IsZero()", ""};
@@ -274,7 +271,7 @@ std::string CapLowercase(const std::string& name) {
 
 std::string GetTablePrefixName(const std::string& name) {
   const std::string prefix = config::GetTablePrefix();
-  if (!ReadAsSQL(prefix) && !ReadAsSQL(name)) return prefix.empty() ? name : prefix + "." + name;
+  if (!ManagersQuoteName(name)) return prefix.empty() ? name : prefix + "." + name;
   const std::string table = QuoteMySQLIdentifier(name);
   return prefix.empty() ? table : QuoteMySQLIdentifier(prefix) + "." + table;
 }

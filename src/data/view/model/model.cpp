@@ -79,9 +79,16 @@ bool IsDateTimeType(const std::string& type) {
   return ConsumeWidth(s, precision) && s.empty();
 }
 
-bool FoldBaseModel(const std::vector<FoldColumn>& cols, TypeDialect dialect, std::vector<size_t>& kept) {
+bool ManagersQuoteName(std::string_view name) {
+  constexpr std::string_view kReadAsSQL = " `.";
+  return name.find_first_of(kReadAsSQL) != std::string_view::npos ||
+         config::GetTablePrefix().find_first_of(kReadAsSQL) != std::string::npos;
+}
+
+bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
+                   std::vector<size_t>& kept) {
   kept.clear();
-  const bool gorm = config::GetDBTag() == "gorm";
+  const bool gorm = config::GetDBTag() == "gorm" && !ManagersQuoteName(table);
   // Which of id, created_at, updated_at and deleted_at each column is
   // (column names are unique without regard to case).
   std::array<const FoldColumn*, kBaseColumns.size()> base{};
@@ -100,7 +107,8 @@ bool FoldBaseModel(const std::vector<FoldColumn>& cols, TypeDialect dialect, std
   // with times, its deleted_at a nullable one that marks soft-deleted rows.
   const bool fits = id && created && updated && deleted && IsIntegerType(id->Type, dialect) && id->WholeKey &&
                     IsDateTimeType(created->Type) && IsDateTimeType(updated->Type) &&
-                    IsDateTimeType(deleted->Type) && deleted->IsNull;
+                    IsDateTimeType(deleted->Type) && deleted->IsNull &&
+                    std::none_of(base.begin(), base.end(), [](const FoldColumn* c) { return c->SharesAKey; });
   if (fits) return true;
   kept.resize(cols.size());
   for (size_t i = 0; i < cols.size(); ++i) kept[i] = i;

@@ -110,6 +110,7 @@ struct FoldColumn {
   std::string Type;       // the catalogue's type text
   bool IsNull = false;
   bool WholeKey = false;  // the column alone is the table's whole primary key
+  bool SharesAKey = false;  // it belongs to a key or index that holds another column
 };
 
 // How a reader's catalogue spells column types.
@@ -122,22 +123,29 @@ enum class TypeDialect {
 // "gorm", a table folds when its columns named id, created_at, updated_at and
 // deleted_at (any letter case) are all present and fit the base model: id
 // holds integers and is the whole primary key, created_at and updated_at
-// hold dates or dates and times, deleted_at does too and may be NULL. When it
-// folds, sets `kept` to the indices of the other columns, in order, and
-// returns true: the reader then builds only those columns and puts
-// BaseModelColumn() first. Otherwise `kept` holds every index and the result
-// is false: the four stay ordinary columns.
-bool FoldBaseModel(const std::vector<FoldColumn>& cols, TypeDialect dialect, std::vector<size_t>& kept);
-// FoldBaseModel applied to a reader's own column rows (`facts` gives a
-// row's FoldColumn): drops the four base-model rows in place and says
-// whether the reader must put BaseModelColumn() first.
+// hold dates or dates and times, deleted_at does too and may be NULL. None
+// of the four may share a key or index with another column: the base model
+// cannot say so, and the fold would cut such a key down to its other
+// columns (a unique key on (tenant_id, id) to one on tenant_id alone). Nor
+// does a table fold whose managers quote its name for gorm
+// (ManagersQuoteName): gorm names it in the soft-delete condition of
+// deleted_at as it cannot read it. When it folds, sets `kept` to the indices
+// of the other columns, in order, and returns true: the reader then builds
+// only those columns and puts BaseModelColumn() first. Otherwise `kept`
+// holds every index and the result is false: the four stay ordinary
+// columns.
+bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
+                   std::vector<size_t>& kept);
+// FoldBaseModel applied to a reader's own column rows of `table` (`facts`
+// gives a row's FoldColumn): drops the four base-model rows in place and
+// says whether the reader must put BaseModelColumn() first.
 template <typename Row, typename Facts>
-bool FoldBaseModelRows(std::vector<Row>& rows, TypeDialect dialect, Facts facts) {
+bool FoldBaseModelRows(const std::string& table, std::vector<Row>& rows, TypeDialect dialect, Facts facts) {
   std::vector<FoldColumn> cols;
   cols.reserve(rows.size());
   for (const auto& r : rows) cols.push_back(facts(r));
   std::vector<size_t> kept;
-  if (!FoldBaseModel(cols, dialect, kept)) return false;
+  if (!FoldBaseModel(table, cols, dialect, kept)) return false;
   std::vector<Row> rest;
   rest.reserve(kept.size());
   for (size_t i : kept) rest.push_back(std::move(rows[i]));
@@ -154,6 +162,11 @@ bool IsIntegerType(const std::string& type, TypeDialect dialect);
 bool IsDateTimeType(const std::string& type);
 // Equality with ASCII letters compared without regard to case.
 bool EqualFoldASCII(std::string_view a, std::string_view b);
+// Whether the managers hand gorm the table `name` as a quoted identifier
+// (GetTablePrefixName): the name or the configured table prefix holds a
+// blank or a backquote, which gorm would read as SQL, or a dot, which it
+// would read as database.table.
+bool ManagersQuoteName(std::string_view name);
 // The pseudo column that stands for the four base-model columns.
 ColumnsInfo BaseModelColumn();
 // True for the pseudo column: Type equals "gorm.Model" ignoring case.

@@ -29,6 +29,7 @@ type DeletedAt struct {
 
 // Session configures a new session.
 type Session struct {
+	NewDB   bool
 	Context context.Context
 }
 
@@ -63,6 +64,10 @@ func (db *DB) clone() *DB {
 // Session returns a new session with the given settings.
 func (db *DB) Session(config *Session) *DB {
 	tx := db.clone()
+	if config.NewDB {
+		// A fresh statement: only the connection's context stays.
+		tx.Statement = Statement{Context: db.Statement.Context}
+	}
 	if config.Context != nil {
 		tx.Statement.Context = config.Context
 	}

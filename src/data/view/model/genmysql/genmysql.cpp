@@ -76,10 +76,11 @@ void Init() {
 
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
 
-bool filterModel(std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey) {
-  return model::FoldBaseModelRows(rows, model::TypeDialect::MySQL, [&](const genColumns& r) {
+bool filterModel(const std::string& table, std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey,
+                 const std::set<std::string>& sharingAKey) {
+  return model::FoldBaseModelRows(table, rows, model::TypeDialect::MySQL, [&](const genColumns& r) {
     return model::FoldColumn{r.Field, r.Type, model::EqualFoldASCII(r.Null, "YES"),
-                             primaryKey.size() == 1 && primaryKey.front() == r.Field};
+                             primaryKey.size() == 1 && primaryKey.front() == r.Field, sharingAKey.count(r.Field) > 0};
   });
 }
 
@@ -267,13 +268,15 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
   }
 
   std::vector<std::string> primaryKey;
+  std::set<std::string> sharingAKey;  // columns in a key that holds another column
   for (const auto& [column, rows] : KeyColumnMp) {
     for (const keys& k : rows) {
       if (k.NonUnique == 0 && model::EqualFoldASCII(k.KeyName, "PRIMARY")) primaryKey.push_back(column);
+      if (keyNameCount[k.KeyName] > 1) sharingAKey.insert(column);
     }
   }
   std::vector<model::ColumnsInfo> el;
-  if (filterModel(columns, primaryKey)) el.push_back(model::BaseModelColumn());
+  if (filterModel(table, columns, primaryKey, sharingAKey)) el.push_back(model::BaseModelColumn());
 
   std::vector<genForeignKey> foreignKeys;
   if (config::GetIsForeignKey()) {

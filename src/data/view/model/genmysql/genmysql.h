@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,11 @@ class mysqlModel : public model::IModel {
 // The reader's one value.
 extern mysqlModel MySQLModel;
 
-// The base-model fold on the column rows (shortened in place); true when it
-// folded. `primaryKey` holds the columns of the table's primary key.
-bool filterModel(std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey);
+// The base-model fold on the column rows of `table` (shortened in place);
+// true when it folded. `primaryKey` holds the columns of the table's primary
+// key, `sharingAKey` those that belong to a key or index of several columns.
+bool filterModel(const std::string& table, std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey,
+                 const std::set<std::string>& sharingAKey);
 // The foreign-key rows that make relations: those of constraints over one
 // column. A constraint over several columns (rows sharing its name) gives no
 // relation, as relations are made per column; it gives one line in

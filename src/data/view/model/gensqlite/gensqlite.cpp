@@ -32,9 +32,11 @@ bool hasStandardType(const std::vector<genColumns>& rows) {
 
 }  // namespace
 
-bool filterModel(std::vector<genColumns>& rows) {
+bool filterModel(const std::string& table, std::vector<genColumns>& rows) {
   const bool multiPk = std::any_of(rows.begin(), rows.end(), [](const genColumns& r) { return r.Pk >= 2; });
-  return model::FoldBaseModelRows(rows, model::TypeDialect::SQLite, [&](const genColumns& r) {
+  // The primary key is the only key read: a column of one with several
+  // columns is not WholeKey, which already keeps the fold away.
+  return model::FoldBaseModelRows(table, rows, model::TypeDialect::SQLite, [&](const genColumns& r) {
     return model::FoldColumn{r.Name, r.Type, r.NotNull != 1, r.Pk == 1 && !multiPk};
   });
 }
@@ -152,7 +154,7 @@ std::optional<std::vector<model::ColumnsInfo>> sqliteModel::getTableElement(sqld
   }
 
   std::vector<model::ColumnsInfo> el;
-  if (filterModel(rows)) el.push_back(model::BaseModelColumn());
+  if (filterModel(table, rows)) el.push_back(model::BaseModelColumn());
   for (const auto& v : rows) {
     model::ColumnsInfo tmp;
     tmp.Name = v.Name;

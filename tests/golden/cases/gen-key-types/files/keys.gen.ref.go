@@ -31,7 +31,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -39,7 +39,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -47,15 +47,15 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+		if result.Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -63,7 +63,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -71,15 +71,15 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+		if result.Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -96,7 +96,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -104,7 +104,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -112,15 +112,15 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -128,7 +128,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -136,15 +136,15 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -210,7 +210,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -218,7 +218,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -226,15 +226,15 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+		if result.Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -242,7 +242,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -250,15 +250,15 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+		if result.Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -282,7 +282,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -290,7 +290,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -298,15 +298,15 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -314,7 +314,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -322,15 +322,15 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -349,7 +349,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -357,7 +357,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -365,15 +365,15 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+		if result.Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -381,7 +381,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -389,15 +389,15 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+		if result.Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -414,7 +414,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -422,7 +422,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -430,15 +430,15 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -446,7 +446,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -454,15 +454,15 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -480,7 +480,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -488,7 +488,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -496,15 +496,15 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -512,7 +512,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -520,15 +520,15 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -546,7 +546,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -554,7 +554,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -562,15 +562,15 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -578,7 +578,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -586,15 +586,15 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -612,7 +612,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -620,7 +620,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -628,15 +628,15 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -644,7 +644,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -652,15 +652,15 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -678,7 +678,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -686,7 +686,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -694,15 +694,15 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -710,7 +710,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -718,15 +718,15 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -744,7 +744,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -752,7 +752,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -760,15 +760,15 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -776,7 +776,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -784,15 +784,15 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -810,7 +810,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -818,7 +818,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -826,15 +826,15 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -842,7 +842,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -850,15 +850,15 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -876,7 +876,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -884,7 +884,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -892,15 +892,15 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -908,7 +908,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -916,15 +916,15 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -942,7 +942,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -950,7 +950,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -958,15 +958,15 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -974,7 +974,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -982,15 +982,15 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1008,7 +1008,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1016,7 +1016,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1024,15 +1024,15 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1040,7 +1040,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1048,15 +1048,15 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1074,7 +1074,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1082,7 +1082,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1090,15 +1090,15 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1106,7 +1106,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1114,15 +1114,15 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1140,7 +1140,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1148,7 +1148,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1156,15 +1156,15 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1172,7 +1172,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1180,15 +1180,15 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1206,7 +1206,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1214,7 +1214,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1222,15 +1222,15 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1238,7 +1238,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1246,15 +1246,15 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1272,7 +1272,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1280,7 +1280,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1288,15 +1288,15 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1304,7 +1304,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1312,15 +1312,15 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1338,7 +1338,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1346,7 +1346,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1354,15 +1354,15 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if results[i].Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+		if results[i].Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1370,7 +1370,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1378,15 +1378,15 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(results[i].Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+		if results[i].Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1405,7 +1405,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.New().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1413,7 +1413,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.New().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1421,15 +1421,15 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.New().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Tag) > 0 {
-			err = obj.New().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+		if result.Tag != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1437,7 +1437,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.New().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1445,15 +1445,15 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.New().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
 				return
 			}
 		}
-		if len(result.Doc) > 0 {
-			err = obj.New().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+		if result.Doc != nil {
+			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
