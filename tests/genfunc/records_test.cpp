@@ -206,12 +206,14 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
   };
   EXPECT_EQ("\tif err == nil && obj.isRelated {\n"
             "\t\tif result.KindID != 0 {\n"
-            "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
+            "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx})"
+            ".Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
             "\t\t}\n" +
                 checked("kinds") +
                 "\t\tif result.ParentID != nil {\n"
                 "\t\t\tvar rows []*Node\n"
-                "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
+                "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx})"
+                ".Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
                 "\t\t\tif len(rows) > 0 {\n"
                 "\t\t\t\tresult.Node = rows[0]\n"
                 "\t\t\t}\n"
@@ -228,7 +230,8 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
 
 TEST_F(GenfuncRecords, RelationsLoadOnlyByAKeyThatHoldsAValue) {
   // As gorm's Preload: a key holding its type's zero value (reflect's) loads
-  // nothing; an empty slice that is not nil is a value. A type of the user's own is tested through reflect, which takes any
+  // nothing; an empty slice that is not nil is a value. A type of the user's
+  // own is tested through reflect, which takes any
   // type, an interface or a struct that == cannot compare included.
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"int", "results[i].K != 0"},

@@ -383,8 +383,10 @@ TEST_F(MySQLReaderTest, BaseModelNeverSplitsAKey) {
 
   const Generated out = GenerateAndCheckGo(info);
   const std::string& model = out.files.at(db_->name() + ".go");
-  EXPECT_THAT(model, HasSubstr("ID\tint\t`gorm:\"primaryKey;uniqueIndex:tenant_project;column:id;type:int(11);not null\"`"));
-  EXPECT_THAT(model, HasSubstr("TenantID\tint\t`gorm:\"uniqueIndex:tenant_project;column:tenant_id;type:int(11);not null\"`"));
+  EXPECT_THAT(model,
+              HasSubstr("ID\tint\t`gorm:\"primaryKey;uniqueIndex:tenant_project;column:id;type:int(11);not null\"`"));
+  EXPECT_THAT(model,
+              HasSubstr("TenantID\tint\t`gorm:\"uniqueIndex:tenant_project;column:tenant_id;type:int(11);not null\"`"));
   EXPECT_THAT(model, HasSubstr("CreatedAt\ttime.Time\t`gorm:\"index:owner_created;column:created_at;type:datetime\"`"));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.project.go"),
               HasSubstr("FetchUniqueIndexByTenantProject(id int ,tenantID int ) (result Project, err error)"));
