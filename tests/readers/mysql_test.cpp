@@ -12,6 +12,7 @@
 #include "data/config/config.h"
 #include "data/config/dev.h"
 #include "data/view/model/genmysql/genmysql.h"
+#include "platform/sqldb/sqldb.h"
 #include "readers/support.h"
 #include "shared/ormhandle/ormhandle.h"
 
@@ -364,20 +365,16 @@ TEST_F(MySQLReaderTest, BaseModelNeverSplitsAKey) {
       {"feed", base + "owner_id INT NOT NULL, KEY owner_created (owner_id, created_at)", false},
       {"stamps", base + "name TEXT, KEY both_times (created_at, updated_at)", false},
       {"alone", base + "name TEXT, UNIQUE KEY (created_at), KEY (updated_at), KEY idx_deleted (deleted_at)", true},
-      {"`gm ace`", base + "name TEXT", false},
-      {"`tick``mark`", base + "name TEXT", false},
-      {"`gm.dot`", base + "name TEXT", false},
+      {"gm ace", base + "name TEXT", false},
+      {"tick`mark", base + "name TEXT", false},
+      {"gm.dot", base + "name TEXT", false},
   };
-  for (const FoldCase& c : cases) db_->Exec("CREATE TABLE " + c.table + " (" + c.columns + ")");
-  std::vector<FoldCase> read = cases;
-  for (FoldCase& c : read) {
-    if (c.table.front() != '`') continue;
-    c.table = c.table.substr(1, c.table.size() - 2);
-    for (size_t at = c.table.find("``"); at != std::string::npos; at = c.table.find("``", at + 1)) c.table.erase(at, 1);
+  for (const FoldCase& c : cases) {
+    db_->Exec("CREATE TABLE " + sqldb::QuoteMySQLIdentifier(c.table) + " (" + c.columns + ")");
   }
   config::Raw().IsOutFunc = true;
   const auto info = Read();
-  ExpectFolds(info, read);
+  ExpectFolds(info, cases);
   EXPECT_THAT(Memberships(*FindColumn(*FindTable(info, "project"), "id")),
               ElementsAre("1/single//BTREE", "4/multi/tenant_project/BTREE"));
 

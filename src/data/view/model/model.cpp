@@ -88,7 +88,7 @@ bool ManagersQuoteName(std::string_view name) {
 bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
                    std::vector<size_t>& kept) {
   kept.clear();
-  const bool gorm = config::GetDBTag() == "gorm" && !ManagersQuoteName(table);
+  const bool gorm = config::GetDBTag() == "gorm";
   // Which of id, created_at, updated_at and deleted_at each column is
   // (column names are unique without regard to case).
   std::array<const FoldColumn*, kBaseColumns.size()> base{};
@@ -104,8 +104,11 @@ bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols
   }
   const auto [id, created, updated, deleted] = base;
   // The base model's id is an unsigned integer key, its three times dates
-  // with times, its deleted_at a nullable one that marks soft-deleted rows.
-  const bool fits = id && created && updated && deleted && IsIntegerType(id->Type, dialect) && id->WholeKey &&
+  // with times, its deleted_at a nullable one that marks soft-deleted rows;
+  // it holds no key of other columns, and its table's name reaches gorm as
+  // it is.
+  const bool fits = !ManagersQuoteName(table) && id && created && updated && deleted &&
+                    IsIntegerType(id->Type, dialect) && id->WholeKey &&
                     IsDateTimeType(created->Type) && IsDateTimeType(updated->Type) &&
                     IsDateTimeType(deleted->Type) && deleted->IsNull &&
                     std::none_of(base.begin(), base.end(), [](const FoldColumn* c) { return c->SharesAKey; });
