@@ -75,7 +75,7 @@ void MakeSQLite(const fs::path& file, const std::string& sql) {
 }
 
 ServerRun::ServerRun(const std::string& db, const std::string& schema, const std::string& config,
-                     bool formatters) {
+                     bool formatters, const std::function<void(const testsupport::ServerDatabase&)>& beforeRun) {
   mysql.env = testsupport::ServerSettings();
   if (mysql.env.empty()) {
     ADD_FAILURE() << "MG_MARIADB_DIR is not set";
@@ -87,6 +87,7 @@ ServerRun::ServerRun(const std::string& db, const std::string& schema, const std
     ADD_FAILURE() << created.err;
     return;
   }
+  if (beforeRun) beforeRun(mysql);
   elsewhere = RunModelgen(work, "db_info:\n  host: " + mysql.env.at("MG_MYSQL_HOST") + "\n  port: " +
                                     mysql.env.at("MG_MYSQL_PORT") + "\n  username: " + mysql.env.at("MG_MYSQL_USER") +
                                     "\n  password: \"" + mysql.env.at("MG_MYSQL_PASSWORD") + "\"\n  database: \"" +
@@ -94,9 +95,15 @@ ServerRun::ServerRun(const std::string& db, const std::string& schema, const std
                           "./model", {}, nullptr, formatters);
 }
 
-std::pair<int, std::string> GoTestOverServer(const fs::path& dir, const fs::path& fixture, const std::string& modules,
-                                             const testsupport::ServerDatabase& server, const std::string& db,
-                                             const std::string& params) {
+namespace {
+
+// Copies the Go files of `fixture` into `dir`, gives it a go.mod over the
+// released ORM modules and runs `command` (a go command) there, with the
+// test server's connection string for database `db` in MG_DSN only.
+std::pair<int, std::string> GoOverServer(const fs::path& dir, const fs::path& fixture, const std::string& modules,
+                                         const testsupport::ServerDatabase& server, const std::string& db,
+                                         const std::string& params, const std::string& command) {
+  fs::create_directories(dir);
   for (const auto& entry : fs::directory_iterator(fixture)) {
     if (entry.path().extension() == ".go") fs::copy_file(entry.path(), dir / entry.path().filename());
   }
@@ -110,9 +117,23 @@ std::pair<int, std::string> GoTestOverServer(const fs::path& dir, const fs::path
             env.at("MG_MYSQL_PORT") + ")/" + db + params)
                .c_str(),
            1);
-  auto result = testsupport::Shell("cd '" + dir.string() + "' && " + gentest::GoEnv() + "go test -count=1 . 2>&1");
+  auto result = testsupport::Shell("cd '" + dir.string() + "' && " + gentest::GoEnv() + command + " 2>&1");
   ::unsetenv("MG_DSN");
   return result;
+}
+
+}  // namespace
+
+std::pair<int, std::string> GoTestOverServer(const fs::path& dir, const fs::path& fixture, const std::string& modules,
+                                             const testsupport::ServerDatabase& server, const std::string& db,
+                                             const std::string& params) {
+  return GoOverServer(dir, fixture, modules, server, db, params, "go test -count=1 .");
+}
+
+std::pair<int, std::string> GoRunOverServer(const fs::path& dir, const fs::path& program, const std::string& modules,
+                                            const testsupport::ServerDatabase& server, const std::string& db,
+                                            const std::string& params) {
+  return GoOverServer(dir, program, modules, server, db, params, "go run .");
 }
 
 }  // namespace mg::e2e

@@ -2,6 +2,7 @@
 // Runs of the real binary in a folder of a test, and the real go tool's
 // verdict on the package that a run writes.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +41,11 @@ struct ServerRun {
   testsupport::ServerDatabase mysql;
   std::vector<std::string> elsewhere;  // what RunModelgen returned
 
+  // `beforeRun`, when given, runs on the database after the schema and
+  // before the binary reads it.
   ServerRun(const std::string& db, const std::string& schema, const std::string& config = "",
-            bool formatters = true);
+            bool formatters = true,
+            const std::function<void(const testsupport::ServerDatabase&)>& beforeRun = {});
 };
 
 // Runs `go test` on the package in `dir` and the Go test files of `fixture`
@@ -54,5 +58,11 @@ struct ServerRun {
 std::pair<int, std::string> GoTestOverServer(const std::filesystem::path& dir, const std::filesystem::path& fixture,
                                              const std::string& modules, const testsupport::ServerDatabase& server,
                                              const std::string& db, const std::string& params = "");
+
+// Runs `go run .` on the main package of the Go files in `program`, copied
+// into `dir` (made when missing), as GoTestOverServer runs its tests.
+std::pair<int, std::string> GoRunOverServer(const std::filesystem::path& dir, const std::filesystem::path& program,
+                                            const std::string& modules, const testsupport::ServerDatabase& server,
+                                            const std::string& db, const std::string& params = "");
 
 }  // namespace mg::e2e

@@ -32,6 +32,7 @@ void Fill(Tables& t) {
   t.imports = {
       {"time.Time", Quoted("time")},
       {"gorm.Model", Quoted(build::kGormImport)},
+      {"gorm.DeletedAt", Quoted(build::kGormImport)},
       {"datatypes.JSON", Quoted(build::kDatatypesImport)},
       {"datatypes.Date", Quoted(build::kDatatypesImport)},
   };

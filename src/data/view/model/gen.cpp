@@ -2,7 +2,9 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -131,6 +133,9 @@ constexpr std::array<std::string_view, 7> kBaseFileNames = {
 constexpr std::array<std::string_view, 5> kBaseModelFields = {"Model", "ID", "CreatedAt", "UpdatedAt", "DeletedAt"};
 // The columns that the embedded base model's fields stand for.
 constexpr std::array<std::string_view, 4> kBaseModelColumns = {"id", "created_at", "updated_at", "deleted_at"};
+// The field type of deleted_at where a table keeps gorm's soft delete
+// without the base model.
+constexpr const char* kDeletedAtType = "gorm.DeletedAt";
 
 // Gives every output file the name it is written under (generate/
 // filenames.h); a configured model-file name is the user's own and stays.
@@ -159,6 +164,40 @@ std::string LeftOutWarning(const std::string& table, const std::string& column, 
                            std::string_view reason) {
   return "table \"" + table + "\" column \"" + column + "\": tag setting \"" + setting + "\" left out, " +
          std::string(reason);
+}
+
+// The names of the keys of `tab` whose columns the key orders otherwise
+// than the table does. gorm orders a key's columns by field order unless
+// their tags give each one's place.
+std::unordered_set<std::string> ReorderedKeys(const TabInfo& tab) {
+  std::map<std::string, std::vector<int>> places;  // key name -> its columns' places, in field order
+  for (const ColumnsInfo& col : tab.Em) {
+    for (const KList& k : col.Index) {
+      if ((k.Key == ColumnsKeyIndex || k.Key == ColumnsKeyUniqueIndex) && !k.KeyName.empty()) {
+        places[k.KeyName].push_back(k.Seq);
+      }
+    }
+  }
+  std::unordered_set<std::string> out;
+  for (const auto& [name, seq] : places) {
+    const bool known = std::find(seq.begin(), seq.end(), 0) == seq.end();
+    if (known && !std::is_sorted(seq.begin(), seq.end())) out.insert(name);
+  }
+  return out;
+}
+
+// gorm reads a "type:" value that is, in any letter case, one of its own
+// type words as its abstract type and writes its own column type for it
+// (TIME as a date and time, INT as bigint). Such a text is written in a
+// spelling that gorm hands to the database unchanged and that the database
+// reads as the same type; every other text stays as it is.
+std::string OrmTypeText(const std::string& type) {
+  static const std::unordered_map<std::string, std::string> kSpelling = {
+      {"int", "integer"},     {"uint", "unsigned int"}, {"bool", "boolean"}, {"float", "float4"},
+      {"time", "time(0)"},    {"string", "string(0)"},  {"bytes", "bytes(0)"},
+  };
+  const auto it = kSpelling.find(tools::LowerASCII(type));
+  return it == kSpelling.end() ? type : it->second;
 }
 
 // The reader's "default:" setting made of a column default.
@@ -387,6 +426,7 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
   const int64_t webTagType = config::GetWebTagType();
   const bool foreignKey = config::GetIsForeignKey();
 
+  const std::unordered_set<std::string> reordered = ReorderedKeys(tab);
   std::vector<genstruct::GenElement> el;
   el.reserve(tab.Em.size());
   for (size_t i = 0; i < tab.Em.size(); ++i) {
@@ -399,8 +439,9 @@ std::vector<genstruct::GenElement> Model_::genTableElement(const TabInfo& tab, c
     } else {
       e.SetName(names.Fields[i]);
       e.SetNotes(col.Notes);
-      e.SetType(getTypeName(col.Type, col.IsNull));
-      for (std::string& setting : columnOrmSettings(tab.Name, col, e.Type)) e.AddTag(dbTag, setting);
+      // gorm's soft delete without the base model: the base model's own type.
+      e.SetType(col.SoftDelete ? kDeletedAtType : getTypeName(col.Type, col.IsNull));
+      for (std::string& setting : columnOrmSettings(tab.Name, col, e.Type, reordered)) e.AddTag(dbTag, setting);
       if (webTag && !col.Name.empty()) {
         bool isPK = false;
         for (const KList& k : col.Index) isPK = isPK || k.Key == ColumnsKeyPrimary;
@@ -430,7 +471,8 @@ bool Model_::keepSetting(const std::string& table, const std::string& column, co
 }
 
 std::vector<std::string> Model_::columnOrmSettings(const std::string& table, const ColumnsInfo& col,
-                                                   const std::string& goType) {
+                                                   const std::string& goType,
+                                                   const std::unordered_set<std::string>& reordered) {
   std::vector<std::string> out;
   const auto add = [&](std::string setting, bool carried, bool usersOwn = false) {
     if (keepSetting(table, col.Name, setting, carried, usersOwn)) out.push_back(std::move(setting));
@@ -438,20 +480,30 @@ std::vector<std::string> Model_::columnOrmSettings(const std::string& table, con
   for (const KList& k : col.Index) {
     const bool named = !k.KeyName.empty();
     const bool fullText = k.KeyType == "FULLTEXT";
+    // The column's place in a key whose order the field order would change.
+    const std::string priority = named && reordered.count(k.KeyName) ? ",priority:" + std::to_string(k.Seq) : "";
+    const std::string options = (fullText ? ",class:FULLTEXT" : "") + priority;
     switch (k.Key) {
       case ColumnsKeyPrimary:
         add("primaryKey", true);
         break;
       case ColumnsKeyUnique:
-        add("unique", true);
+        // A unique index by its own name: gorm's migrator takes a bare
+        // "unique" for a constraint named its way, drops the key and adds
+        // that one in its place.
+        if (named && generate::OrmIndexNameCarried(k.KeyName, false)) {
+          add("uniqueIndex:" + generate::OrmTagValue(k.KeyName), true);
+        } else {
+          add("unique", true);
+        }
         break;
       case ColumnsKeyIndex:
-        add((named ? "index:" + generate::OrmTagValue(k.KeyName) : "index") + (fullText ? ",class:FULLTEXT" : ""),
-            generate::OrmIndexNameCarried(k.KeyName, fullText));
+        add((named ? "index:" + generate::OrmTagValue(k.KeyName) : "index") + options,
+            generate::OrmIndexNameCarried(k.KeyName, !options.empty()));
         break;
       case ColumnsKeyUniqueIndex:
-        add(named ? "uniqueIndex:" + generate::OrmTagValue(k.KeyName) : "uniqueIndex",
-            generate::OrmIndexNameCarried(k.KeyName, false));
+        add((named ? "uniqueIndex:" + generate::OrmTagValue(k.KeyName) : "uniqueIndex") + priority,
+            generate::OrmIndexNameCarried(k.KeyName, !priority.empty()));
         break;
       default:
         break;
@@ -471,7 +523,7 @@ std::vector<std::string> Model_::columnOrmSettings(const std::string& table, con
                   "\": no gorm tag can carry a column name that gorm's index reader takes for an index");
     }
     out.push_back(std::move(column));
-    add("type:" + generate::OrmTagValue(col.Type), true);
+    add("type:" + generate::OrmTagValue(OrmTypeText(col.Type)), true);
     if (!col.IsNull) out.emplace_back("not null");
   }
   // gorm parses a default with the field's type and refuses the whole record

@@ -123,13 +123,15 @@ class Model_ {
   // column), named by `names`.
   std::vector<genstruct::GenElement> genTableElement(const TabInfo& tab, const TableNames& names);
   // The ORM tag settings of one column of `table`, whose field has the Go
-  // type `goType`: its keys, then (unless simple) column, type and not null,
+  // type `goType`: its keys (with each column's place in a key named in
+  // `reordered`), then (unless simple) column, type and not null,
   // then its comment tag or default. A setting that not every gorm v2 release
   // reads back as written, that gorm's index reader would take for an index,
   // or a default that gorm cannot parse for the field's type, is left out
   // with a warning; a column name that no tag can carry is a fatal stop.
   std::vector<std::string> columnOrmSettings(const std::string& table, const ColumnsInfo& col,
-                                             const std::string& goType);
+                                             const std::string& goType,
+                                             const std::unordered_set<std::string>& reordered);
   // Whether a setting of `table`.`column` goes into its tag: `carried` (what
   // the caller knows of the ORM's reading of its value), no trailing "\"
   // and, unless it is `usersOwn` (the user's comment tag), no piece that the

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include <boost/uuid/detail/sha1.hpp>
+#include <fmt/format.h>
+
 #include "data/config/config.h"
 #include "shared/tools/tools.h"
+#include "shared/tools/utf8.h"
 
 namespace mg::model {
 
@@ -85,8 +89,57 @@ bool ManagersQuoteName(std::string_view name) {
          config::GetTablePrefix().find_first_of(kReadAsSQL) != std::string::npos;
 }
 
-bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
-                   std::vector<size_t>& kept) {
+bool GormReadsSoftDelete(std::string_view table) {
+  if (table.find('.') != std::string_view::npos) return false;
+  constexpr std::string_view kReadAsSQL = " `";
+  const bool quoted = table.find_first_of(kReadAsSQL) != std::string_view::npos ||
+                      (config::GetIsOutFunc() && ManagersQuoteName(""));
+  return !quoted || config::GetIsTableName();
+}
+
+std::string GormIndexName(std::string_view table, std::string_view column) {
+  std::string name = "idx_" + std::string(table) + "_" + std::string(column);
+  std::replace(name.begin(), name.end(), '.', '_');
+  constexpr size_t kMaxLength = 64;
+  // Characters as Go counts them: each byte of an invalid sequence is one.
+  size_t runes = 0;
+  for (size_t i = 0; i < name.size(); i += utf8::Decode(name, i).len) ++runes;
+  if (runes <= kMaxLength) return name;
+  boost::uuids::detail::sha1 sha;
+  sha.process_bytes(name.data(), name.size());
+  boost::uuids::detail::sha1::digest_type digest;
+  sha.get_digest(digest);
+  // Go's name[0:56] cuts bytes, not characters.
+  return name.substr(0, kMaxLength - 8) + fmt::format("{:08x}", digest[0]);
+}
+
+namespace {
+
+// Whether a MySQL column type is bigint unsigned, with or without a display
+// width: what gorm makes of the base model's ID.
+bool IsBigintUnsigned(const std::string& type) {
+  std::string_view s = type;
+  std::string_view width;
+  return Consume(s, "bigint") && ConsumeWidth(s, width) && s == " unsigned";
+}
+
+// Whether the four columns are exactly those gorm.Model describes on MySQL.
+bool MySQLBaseModelExactly(const std::string& table, const std::array<const FoldColumn*, 4>& base) {
+  const auto [id, created, updated, deleted] = base;
+  for (size_t b = 0; b < base.size(); ++b) {
+    if (base[b]->Name != kBaseColumns[b]) return false;
+  }
+  const auto gormTime = [](const FoldColumn* c) { return c->Type == "datetime(3)" && c->IsNull && !c->HasDefault; };
+  const std::vector<std::pair<std::string, bool>> ownIndex = {{GormIndexName(table, "deleted_at"), false}};
+  return IsBigintUnsigned(id->Type) && id->AutoIncrement && id->Keys.empty() && gormTime(created) &&
+         created->Keys.empty() && gormTime(updated) && updated->Keys.empty() && gormTime(deleted) &&
+         deleted->Keys == ownIndex;
+}
+
+}  // namespace
+
+BaseModelFit FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
+                           std::vector<size_t>& kept) {
   kept.clear();
   const bool gorm = config::GetDBTag() == "gorm";
   // Which of id, created_at, updated_at and deleted_at each column is
@@ -103,19 +156,23 @@ bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols
     if (!isBase) kept.push_back(i);
   }
   const auto [id, created, updated, deleted] = base;
-  // The base model's id is an unsigned integer key, its three times dates
-  // with times, its deleted_at a nullable one that marks soft-deleted rows;
-  // it holds no key of other columns, and its table's name reaches gorm as
-  // it is.
-  const bool fits = !ManagersQuoteName(table) && id && created && updated && deleted &&
-                    IsIntegerType(id->Type, dialect) && id->WholeKey &&
+  // The base model's id is an integer key, its three times dates with
+  // times, its deleted_at a nullable one that marks soft-deleted rows.
+  const bool fits = id && created && updated && deleted && IsIntegerType(id->Type, dialect) && id->WholeKey &&
                     IsDateTimeType(created->Type) && IsDateTimeType(updated->Type) &&
-                    IsDateTimeType(deleted->Type) && deleted->IsNull &&
-                    std::none_of(base.begin(), base.end(), [](const FoldColumn* c) { return c->SharesAKey; });
-  if (fits) return true;
+                    IsDateTimeType(deleted->Type) && deleted->IsNull && GormReadsSoftDelete(table);
+  BaseModelFit fit = fits ? BaseModelFit::SoftDelete : BaseModelFit::None;
+  if (fits) {
+    // The base model cannot say that one of the four shares a key with
+    // another column: folding would cut such a key down to its other
+    // columns (a unique key on (tenant_id, id) to one on tenant_id alone).
+    const bool whole = std::none_of(base.begin(), base.end(), [](const FoldColumn* c) { return c->SharesAKey; });
+    if (whole && (dialect == TypeDialect::SQLite || MySQLBaseModelExactly(table, base))) fit = BaseModelFit::Fold;
+  }
+  if (fit == BaseModelFit::Fold) return fit;
   kept.resize(cols.size());
   for (size_t i = 0; i < cols.size(); ++i) kept[i] = i;
-  return false;
+  return fit;
 }
 
 ColumnsInfo BaseModelColumn() {

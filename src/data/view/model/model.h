@@ -32,6 +32,7 @@ struct KList {
   bool Multi = false;     // a lookup by this column alone may give several rows
   std::string KeyName;    // empty for the primary key and from SQLite
   std::string KeyType;    // index type as the catalogue reports it
+  int Seq = 0;            // the column's place in the key, from 1; 0 where not read
 };
 
 struct ForeignKey {
@@ -52,6 +53,9 @@ struct ColumnsInfo : BaseInfo {
   bool TavikIsDefault = false;
   std::vector<KList> Index;
   std::vector<ForeignKey> ForeignKeyList;
+  // deleted_at of a table that keeps gorm's soft delete without the base
+  // model (BaseModelFit::SoftDelete): its field is a gorm.DeletedAt.
+  bool SoftDelete = false;
 };
 
 struct TabInfo : BaseInfo {
@@ -104,6 +108,14 @@ class IModel {
 // Type text of the base-model pseudo column.
 inline constexpr const char* kBaseModelType = "gorm.Model";
 
+// How a table's columns id, created_at, updated_at and deleted_at reach its
+// record type.
+enum class BaseModelFit {
+  None,        // ordinary fields, as every other column
+  SoftDelete,  // ordinary fields, deleted_at a gorm.DeletedAt
+  Fold,        // the embedded gorm.Model in their place
+};
+
 // What the base-model fold looks at in one column row of a table.
 struct FoldColumn {
   std::string Name;
@@ -111,6 +123,12 @@ struct FoldColumn {
   bool IsNull = false;
   bool WholeKey = false;  // the column alone is the table's whole primary key
   bool SharesAKey = false;  // it belongs to a key or index that holds another column
+  // What only the MySQL reader reads (TypeDialect::MySQL):
+  bool AutoIncrement = false;
+  bool HasDefault = false;  // a default other than NULL
+  // The keys and indexes on the column, the primary key left out: their
+  // names and whether each is unique.
+  std::vector<std::pair<std::string, bool>> Keys;
 };
 
 // How a reader's catalogue spells column types.
@@ -119,39 +137,57 @@ enum class TypeDialect {
   SQLite,  // the declared type as written, in any letter case
 };
 
-// The base-model fold shared by both readers. While the ORM tag kind is
-// "gorm", a table folds when its columns named id, created_at, updated_at and
-// deleted_at (any letter case) are all present and fit the base model: id
-// holds integers and is the whole primary key, created_at and updated_at
-// hold dates or dates and times, deleted_at does too and may be NULL. None
-// of the four may share a key or index with another column: the base model
-// cannot say so, and the fold would cut such a key down to its other
-// columns (a unique key on (tenant_id, id) to one on tenant_id alone). Nor
-// does a table fold whose managers quote its name for gorm
-// (ManagersQuoteName): gorm names it in the soft-delete condition of
-// deleted_at as it cannot read it. When it folds, sets `kept` to the indices
-// of the other columns, in order, and returns true: the reader then builds
-// only those columns and puts BaseModelColumn() first. Otherwise `kept`
-// holds every index and the result is false: the four stay ordinary
-// columns.
-bool FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
-                   std::vector<size_t>& kept);
+// The base-model fold shared by both readers, while the ORM tag kind is
+// "gorm". A table fits the base model when its columns named id,
+// created_at, updated_at and deleted_at (any letter case) are all present:
+// id holds integers and is the whole primary key, created_at and updated_at
+// hold dates or dates and times, deleted_at does too and may be NULL. Such
+// a table gets gorm's soft delete where gorm reads its condition on the
+// table's name (GormReadsSoftDelete):
+// - Fold, when gorm.Model describes the four columns exactly as the table
+//   has them, so that gorm's migrator finds nothing to change. From MySQL:
+//   the names in lower case, id a bigint unsigned auto_increment, the three
+//   times nullable datetime(3) with no default, no key on the four but the
+//   primary key and gorm's own index on deleted_at alone
+//   (GormIndexName(table, "deleted_at")). From SQLite, which reads only the
+//   primary key, a table that fits folds unless one of the four shares a
+//   key with another column.
+// - SoftDelete otherwise: the four stay fields with their own types and
+//   keys, deleted_at a gorm.DeletedAt.
+// Every other table gets None. On Fold, sets `kept` to the indices of the
+// other columns, in order: the reader then builds only those and puts
+// BaseModelColumn() first. Otherwise `kept` holds every index.
+BaseModelFit FoldBaseModel(const std::string& table, const std::vector<FoldColumn>& cols, TypeDialect dialect,
+                           std::vector<size_t>& kept);
 // FoldBaseModel applied to a reader's own column rows of `table` (`facts`
-// gives a row's FoldColumn): drops the four base-model rows in place and
-// says whether the reader must put BaseModelColumn() first.
+// gives a row's FoldColumn): on Fold drops the four base-model rows in place,
+// and the reader must put BaseModelColumn() first.
 template <typename Row, typename Facts>
-bool FoldBaseModelRows(const std::string& table, std::vector<Row>& rows, TypeDialect dialect, Facts facts) {
+BaseModelFit FoldBaseModelRows(const std::string& table, std::vector<Row>& rows, TypeDialect dialect, Facts facts) {
   std::vector<FoldColumn> cols;
   cols.reserve(rows.size());
   for (const auto& r : rows) cols.push_back(facts(r));
   std::vector<size_t> kept;
-  if (!FoldBaseModel(table, cols, dialect, kept)) return false;
+  const BaseModelFit fit = FoldBaseModel(table, cols, dialect, kept);
+  if (fit != BaseModelFit::Fold) return fit;
   std::vector<Row> rest;
   rest.reserve(kept.size());
   for (size_t i : kept) rest.push_back(std::move(rows[i]));
   rows = std::move(rest);
-  return true;
+  return fit;
 }
+// Whether gorm reads the soft-delete condition it adds for `table`
+// (`table`.`deleted_at` IS NULL) on the table the statement reads. gorm
+// names the table there by its own reading of the name: a name with a dot
+// it splits at the dot, never right; a name gorm would read as SQL (a blank
+// or a backquote, in the name or, with data-access output, in the table
+// prefix, where the managers hand gorm the quoted identifier) it takes from
+// the record type's TableName, so only with is_table_name.
+bool GormReadsSoftDelete(std::string_view table);
+// The name gorm's naming gives the index of `table` on `column` alone:
+// idx_<table>_<column> with every dot made "_", cut to 56 bytes and the
+// first 8 hex digits of its SHA-1 when over 64 characters.
+std::string GormIndexName(std::string_view table, std::string_view column);
 // Whether a column type holds integers: for MySQL the integer types
 // (tinyint to bigint, with display width, unsigned, zerofill), but not
 // tinyint(1), the spelling of BOOLEAN; for SQLite a declared type with

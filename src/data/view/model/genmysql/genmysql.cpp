@@ -76,11 +76,30 @@ void Init() {
 
 std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIdentifier(name); }
 
-bool filterModel(const std::string& table, std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey,
-                 const std::set<std::string>& sharingAKey) {
+model::BaseModelFit filterModel(const std::string& table, std::vector<genColumns>& rows,
+                                const std::map<std::string, std::vector<keys>>& keysOf,
+                                const std::map<std::string, int>& keyColumns) {
+  const auto isPrimary = [](const keys& k) { return k.NonUnique == 0 && model::EqualFoldASCII(k.KeyName, "PRIMARY"); };
+  size_t primaryColumns = 0;
+  for (const auto& [column, ks] : keysOf) primaryColumns += std::count_if(ks.begin(), ks.end(), isPrimary);
   return model::FoldBaseModelRows(table, rows, model::TypeDialect::MySQL, [&](const genColumns& r) {
-    return model::FoldColumn{r.Field, r.Type, model::EqualFoldASCII(r.Null, "YES"),
-                             primaryKey.size() == 1 && primaryKey.front() == r.Field, sharingAKey.count(r.Field) > 0};
+    model::FoldColumn c;
+    c.Name = r.Field;
+    c.Type = r.Type;
+    c.IsNull = model::EqualFoldASCII(r.Null, "YES");
+    c.AutoIncrement = model::EqualFoldASCII(r.Extra, "auto_increment");
+    c.HasDefault = r.Default.has_value();
+    if (auto it = keysOf.find(r.Field); it != keysOf.end()) {
+      for (const keys& k : it->second) {
+        if (keyColumns.at(k.KeyName) > 1) c.SharesAKey = true;
+        if (isPrimary(k)) {
+          c.WholeKey = primaryColumns == 1;
+        } else {
+          c.Keys.emplace_back(k.KeyName, k.NonUnique == 0);
+        }
+      }
+    }
+    return c;
   });
 }
 
@@ -249,7 +268,8 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
     for (auto& k : sqldb::Scan<keys>(keyRows.rows, {{"Non_unique", &keys::NonUnique},
                                                      {"Key_name", &keys::KeyName},
                                                      {"Column_name", &keys::ColumnName},
-                                                     {"Index_type", &keys::IndexType}})) {
+                                                     {"Index_type", &keys::IndexType},
+                                                     {"Seq_in_index", &keys::SeqInIndex}})) {
       ++keyNameCount[k.KeyName];
       KeyColumnMp[k.ColumnName].push_back(std::move(k));
     }
@@ -264,19 +284,13 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
                                                      {"Type", &genColumns::Type},
                                                      {"Comment", &genColumns::Desc},
                                                      {"Null", &genColumns::Null},
-                                                     {"Default", &genColumns::Default}});
+                                                     {"Default", &genColumns::Default},
+                                                     {"Extra", &genColumns::Extra}});
   }
 
-  std::vector<std::string> primaryKey;
-  std::set<std::string> sharingAKey;  // columns in a key that holds another column
-  for (const auto& [column, rows] : KeyColumnMp) {
-    for (const keys& k : rows) {
-      if (k.NonUnique == 0 && model::EqualFoldASCII(k.KeyName, "PRIMARY")) primaryKey.push_back(column);
-      if (keyNameCount[k.KeyName] > 1) sharingAKey.insert(column);
-    }
-  }
+  const model::BaseModelFit fit = filterModel(table, columns, KeyColumnMp, keyNameCount);
   std::vector<model::ColumnsInfo> el;
-  if (filterModel(table, columns, primaryKey, sharingAKey)) el.push_back(model::BaseModelColumn());
+  if (fit == model::BaseModelFit::Fold) el.push_back(model::BaseModelColumn());
 
   std::vector<genForeignKey> foreignKeys;
   if (config::GetIsForeignKey()) {
@@ -303,10 +317,17 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
     FixNotes(tmp, v.Desc);
     if (v.Default) {
       // The default takes the place of a tag value, written as one ORM tag
-      // setting whatever it holds.
-      tmp.Tavik = v.Default->empty() ? std::string("default:''") : "default:" + generate::OrmTagValue(*v.Default);
+      // setting whatever it holds. The server reports the default of a
+      // binary(n) column padded to n bytes with zero bytes, which gorm would
+      // write into its SQL as they stand; the column pads the value itself.
+      std::string value = *v.Default;
+      if (v.Type.starts_with("binary(")) {
+        while (!value.empty() && value.back() == '\0') value.pop_back();
+      }
+      tmp.Tavik = value.empty() ? std::string("default:''") : "default:" + generate::OrmTagValue(value);
       tmp.TavikIsDefault = true;
     }
+    tmp.SoftDelete = fit == model::BaseModelFit::SoftDelete && model::EqualFoldASCII(v.Field, "deleted_at");
     if (auto it = KeyColumnMp.find(v.Field); it != KeyColumnMp.end()) {
       for (const auto& k : it->second) {
         model::KList kl;
@@ -324,6 +345,7 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
           kl.KeyName = k.KeyName;
         }
         kl.KeyType = k.IndexType;
+        kl.Seq = static_cast<int>(k.SeqInIndex);
         tmp.Index.push_back(std::move(kl));
       }
     }

@@ -25,6 +25,7 @@ struct keys {
   std::string KeyName;     // Key_name
   std::string ColumnName;  // Column_name
   std::string IndexType;   // Index_type
+  int64_t SeqInIndex = 0;  // Seq_in_index
 };
 
 // One row of the full column listing (SHOW FULL COLUMNS).
@@ -34,6 +35,7 @@ struct genColumns {
   std::string Desc;                    // Comment
   std::string Null;                    // Null
   std::optional<std::string> Default;  // Default; absent for a NULL default
+  std::string Extra;                   // Extra
 };
 
 // One row of the foreign-key query: one column of a constraint.
@@ -72,11 +74,12 @@ class mysqlModel : public model::IModel {
 // The reader's one value.
 extern mysqlModel MySQLModel;
 
-// The base-model fold on the column rows of `table` (shortened in place);
-// true when it folded. `primaryKey` holds the columns of the table's primary
-// key, `sharingAKey` those that belong to a key or index of several columns.
-bool filterModel(const std::string& table, std::vector<genColumns>& rows, const std::vector<std::string>& primaryKey,
-                 const std::set<std::string>& sharingAKey);
+// The base-model fold on the column rows of `table` (shortened in place on
+// BaseModelFit::Fold). `keysOf` holds each column's rows of the key listing,
+// `keyColumns` the number of columns of each key by name.
+model::BaseModelFit filterModel(const std::string& table, std::vector<genColumns>& rows,
+                                const std::map<std::string, std::vector<keys>>& keysOf,
+                                const std::map<std::string, int>& keyColumns);
 // The foreign-key rows that make relations: those of constraints over one
 // column. A constraint over several columns (rows sharing its name) gives no
 // relation, as relations are made per column; it gives one line in

@@ -32,12 +32,17 @@ bool hasStandardType(const std::vector<genColumns>& rows) {
 
 }  // namespace
 
-bool filterModel(const std::string& table, std::vector<genColumns>& rows) {
+model::BaseModelFit filterModel(const std::string& table, std::vector<genColumns>& rows) {
   const bool multiPk = std::any_of(rows.begin(), rows.end(), [](const genColumns& r) { return r.Pk >= 2; });
   // The primary key is the only key read: a column of one with several
   // columns is not WholeKey, which already keeps the fold away.
   return model::FoldBaseModelRows(table, rows, model::TypeDialect::SQLite, [&](const genColumns& r) {
-    return model::FoldColumn{r.Name, r.Type, r.NotNull != 1, r.Pk == 1 && !multiPk};
+    model::FoldColumn c;
+    c.Name = r.Name;
+    c.Type = r.Type;
+    c.IsNull = r.NotNull != 1;
+    c.WholeKey = r.Pk == 1 && !multiPk;
+    return c;
   });
 }
 
@@ -154,7 +159,8 @@ std::optional<std::vector<model::ColumnsInfo>> sqliteModel::getTableElement(sqld
   }
 
   std::vector<model::ColumnsInfo> el;
-  if (filterModel(table, rows)) el.push_back(model::BaseModelColumn());
+  const model::BaseModelFit fit = filterModel(table, rows);
+  if (fit == model::BaseModelFit::Fold) el.push_back(model::BaseModelColumn());
   for (const auto& v : rows) {
     model::ColumnsInfo tmp;
     tmp.Name = v.Name;
@@ -166,6 +172,7 @@ std::optional<std::vector<model::ColumnsInfo>> sqliteModel::getTableElement(sqld
       tmp.Index.push_back(kl);
     }
     tmp.IsNull = v.NotNull != 1;
+    tmp.SoftDelete = fit == model::BaseModelFit::SoftDelete && model::EqualFoldASCII(v.Name, "deleted_at");
     el.push_back(std::move(tmp));
   }
   return el;

@@ -49,9 +49,9 @@ class sqliteModel : public model::IModel {
 // The reader's one value.
 extern sqliteModel SQLiteModel;
 
-// The base-model fold on the pragma rows of `table` (shortened in place);
-// true when it folded.
-bool filterModel(const std::string& table, std::vector<genColumns>& rows);
+// The base-model fold on the pragma rows of `table` (shortened in place on
+// BaseModelFit::Fold).
+model::BaseModelFit filterModel(const std::string& table, std::vector<genColumns>& rows);
 
 // The type of each column as written in a CREATE TABLE text: column name to
 // the first word after the name (empty map for text that has no column list).

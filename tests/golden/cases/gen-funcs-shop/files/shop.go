@@ -13,6 +13,6 @@ Qty	*uint32	`gorm:"column:qty;type:int(11) unsigned"`	// quantity
 // User users		
 type	User	struct {		
 ID	int	`gorm:"primaryKey;column:id;type:int(11);not null"`			
-Name	string	`gorm:"unique;column:name;type:varchar(64);not null;size:64"`	// login name			
+Name	string	`gorm:"uniqueIndex:uq_name;column:name;type:varchar(64);not null;size:64"`	// login name			
 Created	time.Time	`gorm:"column:created;type:datetime"`			
 }		

@@ -6,12 +6,12 @@ import (
 // Holder [...]		
 type	Holder	struct {		
 ID	int	`gorm:"primaryKey;column:id;type:int(11);not null"`			
-Day	datatypes.Date	`gorm:"unique;column:day;type:date;not null"`			
-Flag	bool	`gorm:"unique;column:flag;type:tinyint(1);not null"`			
-Tag	[]byte	`gorm:"unique;column:tag;type:varbinary(8);not null"`			
-At	time.Time	`gorm:"unique;column:at;type:datetime;not null"`			
-Code	[16]byte	`gorm:"unique;column:code;type:binary(16);not null"`			
-Doc	datatypes.JSON	`gorm:"unique;column:doc;type:json;not null"`			
+Day	datatypes.Date	`gorm:"uniqueIndex:uq_day;column:day;type:date;not null"`			
+Flag	bool	`gorm:"uniqueIndex:uq_flag;column:flag;type:tinyint(1);not null"`			
+Tag	[]byte	`gorm:"uniqueIndex:uq_tag;column:tag;type:varbinary(8);not null"`			
+At	time.Time	`gorm:"uniqueIndex:uq_at;column:at;type:datetime;not null"`			
+Code	[16]byte	`gorm:"uniqueIndex:uq_code;column:code;type:binary(16);not null"`			
+Doc	datatypes.JSON	`gorm:"uniqueIndex:uq_doc;column:doc;type:json;not null"`			
 }		
 // Ref [...]		
 type	Ref	struct {		

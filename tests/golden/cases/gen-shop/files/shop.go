@@ -33,7 +33,7 @@ var OrderItemColumns = struct {
 // User users		
 type	User	struct {		
 ID	int	`gorm:"primaryKey;column:id;type:int(11);not null" json:"-"`			
-Name	string	`gorm:"unique;column:name;type:varchar(64);not null;size:64" json:"name"`	// login name			
+Name	string	`gorm:"uniqueIndex:uq_name;column:name;type:varchar(64);not null;size:64" json:"name"`	// login name			
 Created	time.Time	`gorm:"column:created;type:datetime" json:"created"`			
 }		
 

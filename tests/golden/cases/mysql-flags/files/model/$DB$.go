@@ -11,5 +11,5 @@ type Post struct {
 // User users
 type User struct {
 	ID   int    `gorm:"primaryKey;column:id;type:int(11);not null"`
-	Name string `gorm:"unique;column:name;type:varchar(64);not null"` // login name
+	Name string `gorm:"uniqueIndex:uq_name;column:name;type:varchar(64);not null"` // login name
 }
