@@ -51,7 +51,11 @@ TEST_F(Builder, KeyKindsGiveOrmTagValues) {
     std::string want;
   } cases[] = {
       {Col("id", "int(11)").Idx(1, false, "", "BTREE"), "primaryKey;column:id;type:int(11);not null"},
-      {Col("email", "varchar(64)").Idx(2, false, "uq_email"), "unique;column:email;type:varchar(64);not null"},
+      // A unique key over one column keeps its name; without one gorm can
+      // read, it is a unique constraint.
+      {Col("email", "varchar(64)").Idx(2, false, "uq_email"), "uniqueIndex:uq_email;column:email;type:varchar(64);not null"},
+      {Col("email", "varchar(64)").Idx(2, false, ""), "unique;column:email;type:varchar(64);not null"},
+      {Col("email", "varchar(64)").Idx(2, false, "uq,email"), "unique;column:email;type:varchar(64);not null"},
       {Col("org", "int(11)").Null().Idx(3, true, "idx_org"), "index:idx_org;column:org;type:int(11)"},
       {Col("org", "int(11)").Null().Idx(3, true, ""), "index;column:org;type:int(11)"},
       {Col("body", "text").Idx(3, true, "ft_body", "FULLTEXT"), "index:ft_body,class:FULLTEXT;column:body;type:text;not null"},
@@ -60,7 +64,7 @@ TEST_F(Builder, KeyKindsGiveOrmTagValues) {
       {Col("d", "int(11)").Idx(4, true, ""), "uniqueIndex;column:d;type:int(11);not null"},
       {Col("a", "int(11)").Idx(1, true).Idx(3, true, "idx_a"), "primaryKey;index:idx_a;column:a;type:int(11);not null"},
       {Col("a", "int(11)").Idx(0, false, "k"), "column:a;type:int(11);not null"},
-      {Col("name", "varchar(64)").Tavik("size:64").Idx(2, false, "u"), "unique;column:name;type:varchar(64);not null;size:64"},
+      {Col("name", "varchar(64)").Tavik("size:64").Idx(2, false, "u"), "uniqueIndex:u;column:name;type:varchar(64);not null;size:64"},
       {Col("n", "int(11)").Null().Tavik("default:0"), "column:n;type:int(11);default:0"},
   };
   for (const auto& c : cases) {
@@ -68,6 +72,55 @@ TEST_F(Builder, KeyKindsGiveOrmTagValues) {
     ASSERT_EQ(1u, em.size());
     EXPECT_EQ(c.want, Tag(em[0], "gorm")) << c.col.c.Name;
     EXPECT_EQ(c.col.c.Name, em[0].ColumnName);
+  }
+}
+
+// gorm orders a key's columns by field order unless each tag gives the
+// column's place: keys whose order differs from the table's say it, the
+// others stay as they were.
+TEST_F(Builder, KeysKeepTheirColumnOrder) {
+  const auto em = Fields(Schema({Tab("shift", "", {
+      Col("opens_at", "time").Idx(4, true, "site_day_opens", "BTREE", 3),
+      Col("site", "int(11)").Idx(4, true, "site_day_opens", "BTREE", 1).Idx(3, true, "by_day_site", "BTREE", 2)
+          .Idx(3, true, "in_order", "BTREE", 1),
+      Col("day", "date").Idx(4, true, "site_day_opens", "BTREE", 2).Idx(3, true, "by_day_site", "BTREE", 1)
+          .Idx(3, true, "in_order", "BTREE", 2).Idx(3, true, "unread"),
+      Col("body", "text").Idx(3, true, "ft", "FULLTEXT", 1).Idx(3, true, "unread"),
+      Col("title", "text").Idx(3, true, "ft", "FULLTEXT", 2).Idx(3, true, "ft_back", "FULLTEXT", 1),
+      Col("note", "text").Idx(3, true, "ft_back", "FULLTEXT", 2),
+  })}));
+  ASSERT_EQ(6u, em.size());
+  EXPECT_EQ("uniqueIndex:site_day_opens,priority:3;column:opens_at;type:time(0);not null", Tag(em[0], "gorm"));
+  EXPECT_EQ("uniqueIndex:site_day_opens,priority:1;index:by_day_site,priority:2;index:in_order;column:site;"
+            "type:int(11);not null",
+            Tag(em[1], "gorm"));
+  EXPECT_EQ("uniqueIndex:site_day_opens,priority:2;index:by_day_site,priority:1;index:in_order;index:unread;"
+            "column:day;type:date;not null",
+            Tag(em[2], "gorm"));
+  EXPECT_EQ("index:ft,class:FULLTEXT;index:unread;column:body;type:text;not null", Tag(em[3], "gorm"));
+  EXPECT_EQ("index:ft,class:FULLTEXT;index:ft_back,class:FULLTEXT;column:title;type:text;not null",
+            Tag(em[4], "gorm"));
+  EXPECT_EQ("index:ft_back,class:FULLTEXT;column:note;type:text;not null", Tag(em[5], "gorm"));
+}
+
+// gorm reads a type value that is one of its own type words, in any letter
+// case, as its abstract type and writes its own column type for it (TIME a
+// date and time, INT a bigint). Those are respelled as the database reads
+// the same type; every other type text stays.
+TEST_F(Builder, TypeWordsOfGormAreRespelled) {
+  // SQLite declares types as written; these have no Go type of their own.
+  config::Raw().SelfTypeDef = {{"bool", "bool"},     {"string", "string"}, {"bytes", "[]byte"},
+                               {"uint", "uint"},     {"TIME", "string"},   {"Int", "int"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"time", "time(0)"},   {"TIME", "time(0)"},   {"int", "integer"},       {"Int", "integer"},
+      {"float", "float4"},   {"bool", "boolean"},   {"string", "string(0)"}, {"bytes", "bytes(0)"},
+      {"uint", "unsigned int"},
+      {"time(3)", "time(3)"}, {"int(11)", "int(11)"}, {"integer", "integer"}, {"int unsigned", "int unsigned"},
+      {"float(10,2)", "float(10,2)"},
+  };
+  for (const auto& [type, want] : cases) {
+    const auto em = Fields(Schema({Tab("t", "", {Col("c", type)})}));
+    EXPECT_EQ("column:c;type:" + want + ";not null", Tag(em.at(0), "gorm")) << type;
   }
 }
 

@@ -30,12 +30,14 @@ model::DBInfo SchemaFromJSON(const nlohmann::json& j) {
       c.Type = jc.value("Type", "");
       c.Tavik = jc.value("Tavik", "");
       c.TavikIsDefault = jc.value("TavikIsDefault", false);
+      c.SoftDelete = jc.value("SoftDelete", false);
       for (const auto& jk : jc.value("Index", nlohmann::json::array())) {
         model::KList k;
         k.Key = static_cast<model::ColumnsKey>(jk.value("Key", 0));
         k.Multi = jk.value("Multi", false);
         k.KeyName = jk.value("KeyName", "");
         k.KeyType = jk.value("KeyType", "");
+        k.Seq = jk.value("Seq", 0);
         c.Index.push_back(k);
       }
       for (const auto& jf : jc.value("ForeignKeyList", nlohmann::json::array())) {
@@ -71,8 +73,8 @@ Col& Col::Tavik(std::string t) {
   c.Tavik = std::move(t);
   return *this;
 }
-Col& Col::Idx(int key, bool multi, std::string keyName, std::string keyType) {
-  c.Index.push_back({static_cast<model::ColumnsKey>(key), multi, std::move(keyName), std::move(keyType)});
+Col& Col::Idx(int key, bool multi, std::string keyName, std::string keyType, int seq) {
+  c.Index.push_back({static_cast<model::ColumnsKey>(key), multi, std::move(keyName), std::move(keyType), seq});
   return *this;
 }
 Col& Col::FK(std::string table, std::string column, std::string schema) {

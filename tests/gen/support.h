@@ -26,7 +26,8 @@ struct Col {
   Col& Tavik(std::string t);
   // A Tavik that the reader made of the column default.
   Col& TavikDefault(std::string t);
-  Col& Idx(int key, bool multi, std::string keyName = "", std::string keyType = "BTREE");
+  // A key membership; `seq` is the column's place in the key (0: not read).
+  Col& Idx(int key, bool multi, std::string keyName = "", std::string keyType = "BTREE", int seq = 0);
   // A foreign key; `schema` names the referenced table's database.
   Col& FK(std::string table, std::string column, std::string schema = "");
   operator model::ColumnsInfo() const { return c; }

@@ -152,9 +152,10 @@ TEST_F(TypeMap, FatalStopWritesStandardErrorAndGivesStatusTwo) {
 
 TEST_F(TypeMap, ImportTable) {
   const auto& head = cnf::EImportsHead();
-  ASSERT_EQ(4u, head.size());
+  ASSERT_EQ(5u, head.size());
   EXPECT_EQ("\"time\"", head.at("time.Time"));
   EXPECT_EQ(std::string("\"") + build::kGormImport + "\"", head.at("gorm.Model"));
+  EXPECT_EQ(head.at("gorm.Model"), head.at("gorm.DeletedAt"));
   EXPECT_EQ(std::string("\"") + build::kDatatypesImport + "\"", head.at("datatypes.JSON"));
   EXPECT_EQ(head.at("datatypes.JSON"), head.at("datatypes.Date"));
   EXPECT_EQ(32u, cnf::TypeMysqlDicMp().size());

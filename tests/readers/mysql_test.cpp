@@ -21,6 +21,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -117,14 +118,19 @@ TEST_F(MySQLReaderTest, KeyKindsAndMultiFlags) {
 }
 
 TEST_F(MySQLReaderTest, BaseModelFoldWithMixedCaseNamesAndTagKind) {
-  db_->Exec(
-      "CREATE TABLE post (ID INT NOT NULL PRIMARY KEY, Created_At DATETIME, updated_at DATETIME, "
-      "DELETED_AT DATETIME DEFAULT NULL COMMENT '[@fk x.y]', name VARCHAR(10) COMMENT 'title')");
+  const std::string gormShape =
+      " BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, {} DATETIME(3) NULL, {} DATETIME(3) NULL,"
+      " {} DATETIME(3) NULL COMMENT '[@fk x.y]', name VARCHAR(10) COMMENT 'title', KEY idx_{}_deleted_at ({})";
+  db_->Exec("CREATE TABLE post (id" +
+            fmt::format(fmt::runtime(gormShape), "created_at", "updated_at", "deleted_at", "post", "deleted_at") + ")");
+  // gorm's migrator finds columns by their exact names: these stay fields.
+  db_->Exec("CREATE TABLE mixed (ID" +
+            fmt::format(fmt::runtime(gormShape), "Created_At", "updated_at", "DELETED_AT", "mixed", "DELETED_AT") + ")");
   db_->Exec("CREATE TABLE part (id INT NOT NULL PRIMARY KEY, created_at DATETIME, updated_at DATETIME)");
   Capture err(2);
   auto info = Read();
   // The folded columns' comments are never looked at.
-  EXPECT_THAT(err.Take(), Not(HasSubstr("get one foreign key")));
+  EXPECT_THAT(err.Take(), Not(HasSubstr("get one foreign key:(deleted_at)")));
   const auto* post = FindTable(info, "post");
   ASSERT_NE(post, nullptr);
   ASSERT_EQ(post->Em.size(), 2u);
@@ -135,6 +141,11 @@ TEST_F(MySQLReaderTest, BaseModelFoldWithMixedCaseNamesAndTagKind) {
   EXPECT_EQ(post->Em[1].Name, "name");
   EXPECT_EQ(post->Em[1].Notes, "title");
   EXPECT_THAT(post->Em[1].Index, IsEmpty());
+  const auto* mixed = FindTable(info, "mixed");
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_THAT(ColumnNames(*mixed), ElementsAre("ID", "Created_At", "updated_at", "DELETED_AT", "name"));
+  EXPECT_TRUE(mixed->Em[3].SoftDelete);
+  EXPECT_THAT(ForeignKeys(mixed->Em[3]), ElementsAre("x.y"));
   EXPECT_THAT(ColumnNames(*FindTable(info, "part")), ElementsAre("id", "created_at", "updated_at"));
   EXPECT_THAT(Memberships(FindTable(info, "part")->Em[0]), ElementsAre("1/single//BTREE"));
 
@@ -142,8 +153,9 @@ TEST_F(MySQLReaderTest, BaseModelFoldWithMixedCaseNamesAndTagKind) {
   info = Read();
   post = FindTable(info, "post");
   ASSERT_NE(post, nullptr);
-  EXPECT_THAT(ColumnNames(*post), ElementsAre("ID", "Created_At", "updated_at", "DELETED_AT", "name"));
+  EXPECT_THAT(ColumnNames(*post), ElementsAre("id", "created_at", "updated_at", "deleted_at", "name"));
   EXPECT_THAT(ForeignKeys(post->Em[3]), ElementsAre("x.y"));
+  EXPECT_FALSE(post->Em[3].SoftDelete);
   EXPECT_THAT(Memberships(post->Em[0]), ElementsAre("1/single//BTREE"));
 }
 
@@ -310,31 +322,77 @@ TEST_F(MySQLReaderTest, ForeignKeyIntoAnotherDatabaseGivesNoRelation) {
   EXPECT_THAT(manager, Not(HasSubstr(".CustID)")));
 }
 
-// The base model stands for an unsigned integer key and three nullable
-// times: only columns that fit it fold, whatever their names.
+// Each key column's place in its key is read; the default of a binary(n)
+// column comes without the zero bytes the server pads it with.
+TEST_F(MySQLReaderTest, KeyPlacesAndBinaryDefaults) {
+  db_->Exec(
+      "CREATE TABLE shift (opens_at TIME NOT NULL, site INT NOT NULL, day DATE NOT NULL,"
+      " b BINARY(4) NOT NULL DEFAULT '', c BINARY(4) DEFAULT 'ab', v VARBINARY(4) DEFAULT 'ab',"
+      " KEY by_day_site (day, site), UNIQUE KEY site_day_opens (site, day, opens_at))");
+  const auto info = Read();
+  const auto& shift = info.TabList.at(0);
+  const auto places = [](const model::ColumnsInfo& col) {
+    std::vector<std::string> out;
+    for (const model::KList& k : col.Index) out.push_back(k.KeyName + "/" + std::to_string(k.Seq));
+    return out;
+  };
+  EXPECT_THAT(places(*FindColumn(shift, "opens_at")), ElementsAre("site_day_opens/3"));
+  EXPECT_THAT(places(*FindColumn(shift, "site")), UnorderedElementsAre("by_day_site/2", "site_day_opens/1"));
+  EXPECT_THAT(places(*FindColumn(shift, "day")), UnorderedElementsAre("by_day_site/1", "site_day_opens/2"));
+  EXPECT_EQ(FindColumn(shift, "b")->Tavik, "default:''");
+  EXPECT_EQ(FindColumn(shift, "c")->Tavik, "default:ab");
+  EXPECT_EQ(FindColumn(shift, "v")->Tavik, "default:ab");
+}
+
+// gorm.Model stands for an unsigned integer key and three nullable times
+// exactly as gorm's migrator makes them: only such columns fold, so that the
+// migrator finds nothing to change. Other columns that fit keep gorm's soft
+// delete as fields, deleted_at a gorm.DeletedAt.
 TEST_F(MySQLReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
   const std::string times = "created_at DATETIME, updated_at DATETIME, deleted_at DATETIME NULL";
+  const auto gormShape = [](const std::string& table, const std::string& more) {
+    return "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT, created_at DATETIME(3) NULL, updated_at DATETIME(3) NULL,"
+           " deleted_at DATETIME(3) NULL, name LONGTEXT, PRIMARY KEY (id), KEY idx_" + table +
+           "_deleted_at (deleted_at)" + more;
+  };
   const std::vector<FoldCase> cases = {
       // What the ORM's own migration makes of its base model.
-      {"gorm_made",
-       "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT, created_at DATETIME(3) NULL, updated_at DATETIME(3) NULL,"
-       " deleted_at DATETIME(3) NULL, name LONGTEXT, PRIMARY KEY (id), KEY idx_gorm_made_deleted_at (deleted_at)",
-       true},
+      {"gorm_made", gormShape("gorm_made", ""), kFold},
       {"widths", "id INT(11) NOT NULL PRIMARY KEY, created_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,"
                  " updated_at DATE, deleted_at TIMESTAMP(6) NULL DEFAULT NULL, name TEXT",
-       true},
-      {"filled", "id MEDIUMINT(8) UNSIGNED ZEROFILL NOT NULL PRIMARY KEY, " + times + ", name TEXT", true},
-      {"accounts", "id CHAR(36) NOT NULL PRIMARY KEY, " + times + ", email VARCHAR(64) NOT NULL", false},
+       kSoftDelete},
+      {"filled", "id MEDIUMINT(8) UNSIGNED ZEROFILL NOT NULL PRIMARY KEY, " + times + ", name TEXT", kSoftDelete},
+      // gorm's shape but for one thing each.
+      {"by_created", gormShape("by_created", ", KEY (created_at)"), kSoftDelete},
+      {"unique_gone", gormShape("unique_gone", ", UNIQUE KEY (deleted_at)"), kSoftDelete},
+      {"no_index", "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, created_at DATETIME(3) NULL,"
+                   " updated_at DATETIME(3) NULL, deleted_at DATETIME(3) NULL, name TEXT",
+       kSoftDelete},
+      {"other_index", "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, created_at DATETIME(3) NULL,"
+                      " updated_at DATETIME(3) NULL, deleted_at DATETIME(3) NULL, name TEXT, KEY gone (deleted_at)",
+       kSoftDelete},
+      {"no_auto", "id BIGINT UNSIGNED NOT NULL PRIMARY KEY, created_at DATETIME(3) NULL, updated_at DATETIME(3)"
+                  " NULL, deleted_at DATETIME(3) NULL, name TEXT, KEY idx_no_auto_deleted_at (deleted_at)",
+       kSoftDelete},
+      {"signed", "id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, created_at DATETIME(3) NULL, updated_at DATETIME(3)"
+                 " NULL, deleted_at DATETIME(3) NULL, name TEXT, KEY idx_signed_deleted_at (deleted_at)",
+       kSoftDelete},
+      {"defaulted", "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, created_at DATETIME(3) NULL DEFAULT"
+                    " CURRENT_TIMESTAMP(3), updated_at DATETIME(3) NULL, deleted_at DATETIME(3) NULL, name TEXT,"
+                    " KEY idx_defaulted_deleted_at (deleted_at)",
+       kSoftDelete},
+      {"accounts", "id CHAR(36) NOT NULL PRIMARY KEY, " + times + ", email VARCHAR(64) NOT NULL", kNoBaseModel},
       {"events",
        "seq INT NOT NULL PRIMARY KEY, id BIGINT NOT NULL, created_at BIGINT NOT NULL, updated_at INT NOT NULL,"
        " deleted_at TINYINT(1) NOT NULL DEFAULT 0",
-       false},
-      {"pair", "id INT NOT NULL, site INT NOT NULL, " + times + ", PRIMARY KEY (site, id)", false},
+       kNoBaseModel},
+      {"pair", "id INT NOT NULL, site INT NOT NULL, " + times + ", PRIMARY KEY (site, id)", kNoBaseModel},
       {"kept", "id INT NOT NULL PRIMARY KEY, created_at DATETIME, updated_at DATETIME, deleted_at DATETIME NOT NULL",
-       false},
-      {"clock", "id INT NOT NULL PRIMARY KEY, created_at TIME, updated_at DATETIME, deleted_at DATETIME", false},
-      {"flag", "id TINYINT(1) NOT NULL PRIMARY KEY, " + times, false},
-      {"nokey", "id INT NOT NULL UNIQUE, " + times, false},
+       kNoBaseModel},
+      {"clock", "id INT NOT NULL PRIMARY KEY, created_at TIME, updated_at DATETIME, deleted_at DATETIME",
+       kNoBaseModel},
+      {"flag", "id TINYINT(1) NOT NULL PRIMARY KEY, " + times, kNoBaseModel},
+      {"nokey", "id INT NOT NULL UNIQUE, " + times, kNoBaseModel},
   };
   for (const FoldCase& c : cases) db_->Exec("CREATE TABLE " + c.table + " (" + c.columns + ")");
   config::Raw().IsOutFunc = true;
@@ -347,31 +405,31 @@ TEST_F(MySQLReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
   const std::string& model = out.files.at(db_->name() + ".go");
   EXPECT_THAT(model, HasSubstr("ID\tstring\t`gorm:\"primaryKey;column:id;type:char(36);not null\"`"));
   EXPECT_THAT(model, HasSubstr("DeletedAt\tbool\t`gorm:\"column:deleted_at;type:tinyint(1);not null;default:0\"`"));
+  EXPECT_THAT(model, HasSubstr("DeletedAt\tgorm.DeletedAt\t`gorm:\"column:deleted_at;type:timestamp(6)\"`"));
+  EXPECT_THAT(model, HasSubstr("DeletedAt\tgorm.DeletedAt\t`gorm:\"uniqueIndex:deleted_at;"
+                               "index:idx_unique_gone_deleted_at;column:deleted_at;type:datetime(3)\"`"));
+  EXPECT_THAT(model, HasSubstr("CreatedAt\ttime.Time\t`gorm:\"index:created_at;column:created_at;"
+                               "type:datetime(3)\"`"));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.accounts.go"), HasSubstr("FetchByPrimaryKey(id string )"));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.gorm_made.go"), HasSubstr("FetchByPrimaryKey(id int64 )"));
+  // The key on created_at alone keeps its fetch function.
+  EXPECT_THAT(out.files.at(db_->name() + ".gen.by_created.go"),
+              HasSubstr("FetchIndexByCreatedAt(createdAt time.Time ) (results []*ByCreated, err error)"));
 }
 
 // The base model never takes a column out of a key: where one of the four
 // shares a key or index with another column, the four stay ordinary columns
-// with their keys, tags and fetch functions. A key on one of them alone
-// (the ORM's own index on deleted_at) keeps the fold. Nor does a table fold
-// whose managers hand gorm its name quoted (a blank, a backquote or a dot in
-// the name or the table prefix).
+// with their keys, tags and fetch functions, deleted_at a gorm.DeletedAt.
 TEST_F(MySQLReaderTest, BaseModelNeverSplitsAKey) {
   const std::string base =
       "id INT NOT NULL PRIMARY KEY, created_at DATETIME, updated_at DATETIME, deleted_at DATETIME NULL, ";
   const std::vector<FoldCase> cases = {
-      {"project", base + "tenant_id INT NOT NULL, UNIQUE KEY tenant_project (tenant_id, id)", false},
-      {"feed", base + "owner_id INT NOT NULL, KEY owner_created (owner_id, created_at)", false},
-      {"stamps", base + "name TEXT, KEY both_times (created_at, updated_at)", false},
-      {"alone", base + "name TEXT, UNIQUE KEY (created_at), KEY (updated_at), KEY idx_deleted (deleted_at)", true},
-      {"gm ace", base + "name TEXT", false},
-      {"tick`mark", base + "name TEXT", false},
-      {"gm.dot", base + "name TEXT", false},
+      {"project", base + "tenant_id INT NOT NULL, UNIQUE KEY tenant_project (tenant_id, id)", kSoftDelete},
+      {"feed", base + "owner_id INT NOT NULL, KEY owner_created (owner_id, created_at)", kSoftDelete},
+      {"stamps", base + "name TEXT, KEY both_times (created_at, updated_at)", kSoftDelete},
+      {"account", base + "email VARCHAR(64) NOT NULL, UNIQUE KEY email_live (email, deleted_at)", kSoftDelete},
   };
-  for (const FoldCase& c : cases) {
-    db_->Exec("CREATE TABLE " + sqldb::QuoteMySQLIdentifier(c.table) + " (" + c.columns + ")");
-  }
+  for (const FoldCase& c : cases) db_->Exec("CREATE TABLE " + c.table + " (" + c.columns + ")");
   config::Raw().IsOutFunc = true;
   const auto info = Read();
   ExpectFolds(info, cases);
@@ -380,20 +438,61 @@ TEST_F(MySQLReaderTest, BaseModelNeverSplitsAKey) {
 
   const Generated out = GenerateAndCheckGo(info);
   const std::string& model = out.files.at(db_->name() + ".go");
-  EXPECT_THAT(model,
-              HasSubstr("ID\tint\t`gorm:\"primaryKey;uniqueIndex:tenant_project;column:id;type:int(11);not null\"`"));
-  EXPECT_THAT(model,
-              HasSubstr("TenantID\tint\t`gorm:\"uniqueIndex:tenant_project;column:tenant_id;type:int(11);not null\"`"));
-  EXPECT_THAT(model, HasSubstr("CreatedAt\ttime.Time\t`gorm:\"index:owner_created;column:created_at;type:datetime\"`"));
+  EXPECT_THAT(model, HasSubstr("ID\tint\t`gorm:\"primaryKey;uniqueIndex:tenant_project,priority:2;column:id;"
+                               "type:int(11);not null\"`"));
+  EXPECT_THAT(model, HasSubstr("TenantID\tint\t`gorm:\"uniqueIndex:tenant_project,priority:1;column:tenant_id;"
+                               "type:int(11);not null\"`"));
+  EXPECT_THAT(model, HasSubstr("CreatedAt\ttime.Time\t`gorm:\"index:owner_created,priority:2;column:created_at;"
+                               "type:datetime\"`"));
+  EXPECT_THAT(model, HasSubstr("DeletedAt\tgorm.DeletedAt\t`gorm:\"uniqueIndex:email_live,priority:2;"
+                               "column:deleted_at;type:datetime\"`"));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.project.go"),
               HasSubstr("FetchUniqueIndexByTenantProject(id int ,tenantID int ) (result Project, err error)"));
   EXPECT_THAT(out.files.at(db_->name() + ".gen.feed.go"),
               HasSubstr("FetchIndexByOwnerCreated(createdAt time.Time ,ownerID int ) (results []*Feed, err error)"));
-  EXPECT_THAT(out.files.at(db_->name() + ".gen.alone.go"), HasSubstr("FetchByPrimaryKey(id int64 )"));
+}
 
-  // A prefix gorm would read as SQL keeps every table from folding.
-  config::SetTablePrefix("my shop");
-  ExpectFolds(Read(), {{"alone", "", false}});
+// gorm names the table in its soft-delete condition by its own reading of
+// the name: a dot it splits at, a blank or a backquote (in the name, or in
+// the prefix the managers put before it) it reads only from TableName.
+// Where it cannot, the four stay plain fields; the model file does not
+// depend on the prefix when no managers are written.
+TEST_F(MySQLReaderTest, SoftDeleteWhereGormReadsTheTableName) {
+  const std::string base =
+      "id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, created_at DATETIME(3) NULL,"
+      " updated_at DATETIME(3) NULL, deleted_at DATETIME(3) NULL, name TEXT, KEY {} (deleted_at)";
+  for (const std::string table : {"plain", "gm ace", "tick`mark", "gm.dot"}) {
+    db_->Exec("CREATE TABLE " + sqldb::QuoteMySQLIdentifier(table) + " (" +
+              fmt::format(fmt::runtime(base), sqldb::QuoteMySQLIdentifier(model::GormIndexName(table, "deleted_at"))) +
+              ")");
+  }
+  struct Case {
+    bool tableName, managers;
+    std::string prefix;
+    std::vector<model::BaseModelFit> fits;  // plain, gm ace, tick`mark, gm.dot
+  };
+  const std::vector<Case> cases = {
+      {false, false, "", {kFold, kNoBaseModel, kNoBaseModel, kNoBaseModel}},
+      {true, false, "", {kFold, kFold, kFold, kNoBaseModel}},
+      {false, true, "", {kFold, kNoBaseModel, kNoBaseModel, kNoBaseModel}},
+      {true, true, "", {kFold, kFold, kFold, kNoBaseModel}},
+      {false, true, "shop", {kFold, kNoBaseModel, kNoBaseModel, kNoBaseModel}},
+      {true, true, "shop", {kFold, kFold, kFold, kNoBaseModel}},
+      {false, true, "my shop", {kNoBaseModel, kNoBaseModel, kNoBaseModel, kNoBaseModel}},
+      {true, true, "my shop", {kFold, kFold, kFold, kNoBaseModel}},
+      {false, false, "my shop", {kFold, kNoBaseModel, kNoBaseModel, kNoBaseModel}},
+      {true, false, "my shop", {kFold, kFold, kFold, kNoBaseModel}},
+  };
+  for (const Case& c : cases) {
+    config::Raw().IsTableName = c.tableName;
+    config::Raw().IsOutFunc = c.managers;
+    config::SetTablePrefix(c.prefix);
+    SCOPED_TRACE(fmt::format("is_table_name {} managers {} prefix \"{}\"", c.tableName, c.managers, c.prefix));
+    ExpectFolds(Read(), {{"plain", "", c.fits[0]},
+                         {"gm ace", "", c.fits[1]},
+                         {"tick`mark", "", c.fits[2]},
+                         {"gm.dot", "", c.fits[3]}});
+  }
 }
 
 // Values the tool writes into a tag never make the ORM's index reader,

@@ -151,25 +151,26 @@ TEST_F(SQLiteReaderTest, BaseModelFoldFollowsTheTagKind) {
 TEST_F(SQLiteReaderTest, BaseModelFoldsOnlyWhereTheColumnsFit) {
   const std::string times = "created_at datetime, updated_at datetime, deleted_at datetime";
   const std::vector<FoldCase> cases = {
-      {"plain", "id integer PRIMARY KEY, " + times + ", name text", true},
+      {"plain", "id integer PRIMARY KEY, " + times + ", name text", kFold},
       {"capitals",
        "id BIGINT UNSIGNED NOT NULL PRIMARY KEY, created_at DATETIME(3), updated_at TIMESTAMP NOT NULL,"
        " deleted_at Date, name text",
-       true},
-      {"accounts", "id char(36) NOT NULL PRIMARY KEY, " + times + ", email text NOT NULL", false},
-      {"untyped", "id PRIMARY KEY, " + times, false},
+       kFold},
+      {"accounts", "id char(36) NOT NULL PRIMARY KEY, " + times + ", email text NOT NULL", kNoBaseModel},
+      {"untyped", "id PRIMARY KEY, " + times, kNoBaseModel},
       {"events",
        "seq integer PRIMARY KEY, id integer NOT NULL, created_at integer, updated_at integer,"
        " deleted_at integer NOT NULL DEFAULT 0",
-       false},
-      {"pair", "id integer, site integer, " + times + ", PRIMARY KEY (site, id)", false},
-      {"rowid", "id integer, " + times, false},
+       kNoBaseModel},
+      {"pair", "id integer, site integer, " + times + ", PRIMARY KEY (site, id)", kNoBaseModel},
+      {"rowid", "id integer, " + times, kNoBaseModel},
       {"kept", "id integer PRIMARY KEY, created_at datetime, updated_at datetime, deleted_at datetime NOT NULL",
-       false},
-      {"flag", "id tinyint(1) PRIMARY KEY, " + times, false},
-      // Names that the managers hand gorm quoted.
-      {"gm ace", "id integer PRIMARY KEY, " + times + ", name text", false},
-      {"gm.dot", "id integer PRIMARY KEY, " + times + ", name text", false},
+       kNoBaseModel},
+      {"flag", "id tinyint(1) PRIMARY KEY, " + times, kNoBaseModel},
+      // Names gorm reads otherwise in its soft-delete condition (without
+      // is_table_name).
+      {"gm ace", "id integer PRIMARY KEY, " + times + ", name text", kNoBaseModel},
+      {"gm.dot", "id integer PRIMARY KEY, " + times + ", name text", kNoBaseModel},
   };
   std::string script;
   for (const FoldCase& c : cases) script += "CREATE TABLE \"" + c.table + "\"(" + c.columns + ");";

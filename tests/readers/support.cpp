@@ -174,13 +174,16 @@ void ExpectFolds(const model::DBInfo& info, const std::vector<FoldCase>& cases) 
     const auto* tab = FindTable(info, c.table);
     ASSERT_NE(tab, nullptr) << c.table;
     const auto names = ColumnNames(*tab);
-    if (c.folds) {
+    if (c.fit == kFold) {
       EXPECT_THAT(names, ::testing::ElementsAre("", "name")) << c.table;
       EXPECT_TRUE(model::IsBaseModel(tab->Em[0])) << c.table;
       continue;
     }
     EXPECT_THAT(names, ::testing::IsSupersetOf({"id", "created_at", "updated_at", "deleted_at"})) << c.table;
     EXPECT_FALSE(model::IsBaseModel(tab->Em[0])) << c.table;
+    for (const model::ColumnsInfo& col : tab->Em) {
+      EXPECT_EQ(col.SoftDelete, c.fit == kSoftDelete && col.Name == "deleted_at") << c.table << "." << col.Name;
+    }
   }
 }
 

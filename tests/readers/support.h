@@ -62,11 +62,15 @@ const model::ColumnsInfo* FindColumn(const model::TabInfo& tab, const std::strin
 // whether it folds.
 struct FoldCase {
   std::string table, columns;
-  bool folds;
+  model::BaseModelFit fit;
 };
+inline constexpr model::BaseModelFit kFold = model::BaseModelFit::Fold;
+inline constexpr model::BaseModelFit kSoftDelete = model::BaseModelFit::SoftDelete;
+inline constexpr model::BaseModelFit kNoBaseModel = model::BaseModelFit::None;
 // Checks each table of `cases` in `info`: folded, it is the pseudo column and
 // a column "name"; otherwise its id, created_at, updated_at and deleted_at
-// are ordinary columns.
+// are ordinary columns, deleted_at marked for gorm's soft delete exactly
+// where the case says kSoftDelete.
 void ExpectFolds(const model::DBInfo& info, const std::vector<FoldCase>& cases);
 
 // What the generator makes of a schema record: its files by name and its

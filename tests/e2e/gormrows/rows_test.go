@@ -370,8 +370,9 @@ func TestRelationsIgnoreTheHandlesConditions(t *testing.T) {
 }
 
 // Base-model columns in a key with another column stay ordinary fields:
-// gorm reads each key whole, and the unique fetch takes both columns. Keyed
-// alone, they still make the base model.
+// gorm reads each key whole, and the unique fetch takes both columns. So do
+// those of a table with a key gorm.Model does not have, keyed alone; its
+// deleted_at keeps gorm's soft delete.
 func TestBaseModelKeepsEveryKeyWhole(t *testing.T) {
 	cache := &sync.Map{}
 	indexes := func(record interface{}) map[string]string {
@@ -400,9 +401,10 @@ func TestBaseModelKeepsEveryKeyWhole(t *testing.T) {
 	all, err := m.GetFromTenantID(7)
 	check(t, "the tenant's projects", err, len(all), 2)
 
-	note := reflect.TypeOf(Note{})
-	check(t, "note embeds gorm.Model", nil, note.Field(0).Anonymous && note.Field(0).Type == reflect.TypeOf(gorm.Model{}),
-		true)
+	check(t, "indexes of note", nil, indexes(&Note{}),
+		map[string]string{"note_created": "UNIQUE[created_at]", "idx_note_deleted_at": "[deleted_at]"})
+	deletedAt, _ := reflect.TypeOf(Note{}).FieldByName("DeletedAt")
+	check(t, "note's deleted_at", nil, deletedAt.Type, reflect.TypeOf(gorm.DeletedAt{}))
 }
 
 // A table with the base model's columns whose name gorm cannot read keeps

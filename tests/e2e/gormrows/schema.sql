@@ -21,13 +21,15 @@ CREATE TABLE order_item (
   PRIMARY KEY (order_id, sku),
   CONSTRAINT fk_item_order FOREIGN KEY (order_id) REFERENCES orders (id)
 );
--- A table the base model stands for, referring and referred to.
+-- A table the base model stands for (the four columns as gorm makes them),
+-- referring and referred to.
 CREATE TABLE account (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   created_at DATETIME(3) NULL,
   updated_at DATETIME(3) NULL,
   deleted_at DATETIME(3) NULL,
   owner INT NOT NULL,
+  KEY idx_account_deleted_at (deleted_at),
   CONSTRAINT fk_account_owner FOREIGN KEY (owner) REFERENCES customer (cust_no)
 );
 CREATE TABLE login (
@@ -104,7 +106,8 @@ INSERT INTO invoice VALUES (1, 3);
 INSERT INTO deal VALUES (1, 1, 2), (2, 3, 1);
 -- Base-model columns in keys of several columns: the four stay ordinary
 -- fields, so that each key reaches gorm whole (a tenant has many projects).
--- Keyed alone, they still fold.
+-- A key of gorm.Model's own is all the base model can carry: one on
+-- created_at alone keeps the four fields too, with gorm's soft delete.
 CREATE TABLE project (
   id INT NOT NULL PRIMARY KEY,
   created_at DATETIME(3) NULL,
