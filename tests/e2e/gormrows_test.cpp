@@ -4,7 +4,9 @@
 // generated managers and through gorm's Preload, for every kind of
 // relation (a list from a table to itself included), and compares them
 // with the data: also keys that hold no value, managers used after a
-// chained call, and tables whose names gorm would read as SQL.
+// chained call, and tables whose names gorm would read as SQL. The loads of
+// a manager keep the handle's Unscoped and settings as Preload keeps them
+// (gormrows/handle_test.go: soft-deleted parents, a parent's hook).
 #include <filesystem>
 
 #include <gtest/gtest.h>

@@ -206,14 +206,12 @@ TEST_F(GenfuncRecords, RelationLoadingTexts) {
   };
   EXPECT_EQ("\tif err == nil && obj.isRelated {\n"
             "\t\tif result.KindID != 0 {\n"
-            "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx})"
-            ".Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
+            "\t\t\terr = obj.relationDB().Table(\"kind\").Where(\"`id` = ?\", result.KindID).Find(&result.Kind).Error\n"
             "\t\t}\n" +
                 checked("kinds") +
                 "\t\tif result.ParentID != nil {\n"
                 "\t\t\tvar rows []*Node\n"
-                "\t\t\terr = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx})"
-                ".Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
+                "\t\t\terr = obj.relationDB().Table(\"node\").Where(\"`id` = ?\", result.ParentID).Find(&rows).Error\n"
                 "\t\t\tif len(rows) > 0 {\n"
                 "\t\t\t\tresult.Node = rows[0]\n"
                 "\t\t\t}\n"
@@ -408,8 +406,8 @@ TEST_F(GenfuncRecords, TablePrefix) {
   config::SetTablePrefix("shop");
   for (bool multi : {false, true}) {
     const std::string text = model::GenPreloadList({user, parent}, multi);
-    EXPECT_NE(std::string::npos, text.find("NewDB: true, Context: obj.ctx}).Table(\"shop.user\").Where(")) << text;
-    EXPECT_NE(std::string::npos, text.find("NewDB: true, Context: obj.ctx}).Table(\"shop.node\").Where(")) << text;
+    EXPECT_NE(std::string::npos, text.find("obj.relationDB().Table(\"shop.user\").Where(")) << text;
+    EXPECT_NE(std::string::npos, text.find("obj.relationDB().Table(\"shop.node\").Where(")) << text;
   }
 }
 

@@ -173,3 +173,32 @@ CREATE TABLE coded (
 );
 INSERT INTO code VALUES ('', 'empty'), ('a', 'letter');
 INSERT INTO coded VALUES (1, ''), (2, 'a'), (3, NULL);
+-- Soft-deleted parents: team 2 and club 2 carry a deleted_at. Team has the
+-- columns of gorm.Model as gorm makes them; club has the four columns in
+-- another shape (an INT key, DATETIME without fractions, no index). Each
+-- seat refers to one of each.
+CREATE TABLE team (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  created_at DATETIME(3) NULL,
+  updated_at DATETIME(3) NULL,
+  deleted_at DATETIME(3) NULL,
+  name VARCHAR(20) NOT NULL,
+  KEY idx_team_deleted_at (deleted_at)
+);
+CREATE TABLE club (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  created_at DATETIME NULL,
+  updated_at DATETIME NULL,
+  deleted_at DATETIME NULL,
+  name VARCHAR(20) NOT NULL
+);
+CREATE TABLE seat (
+  id INT NOT NULL PRIMARY KEY,
+  team_id BIGINT UNSIGNED NOT NULL,
+  club_id INT NOT NULL,
+  CONSTRAINT fk_seat_team FOREIGN KEY (team_id) REFERENCES team (id),
+  CONSTRAINT fk_seat_club FOREIGN KEY (club_id) REFERENCES club (id)
+);
+INSERT INTO team (id, name, deleted_at) VALUES (1, 'red', NULL), (2, 'blue', '2026-01-01');
+INSERT INTO club (id, name, deleted_at) VALUES (1, 'alpha', NULL), (2, 'beta', '2026-01-01');
+INSERT INTO seat VALUES (1, 1, 1), (2, 2, 2), (3, 2, 1);

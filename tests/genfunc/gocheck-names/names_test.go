@@ -63,10 +63,10 @@ func TestDatabaseNamesStay(t *testing.T) {
 
 // statements records what reaches the stand-in ORM and answers account rows
 // with user_id 1 and userId 2, and user rows with the id asked for.
-func statements(t *testing.T) *[]gorm.Statement {
+func statements(t *testing.T) *[]*gorm.Statement {
 	t.Helper()
-	var got []gorm.Statement
-	gorm.OnFind = func(stmt gorm.Statement, dest interface{}) error {
+	var got []*gorm.Statement
+	gorm.OnFind = func(stmt *gorm.Statement, dest interface{}) error {
 		got = append(got, stmt)
 		switch d := dest.(type) {
 		case *Account:

@@ -35,10 +35,10 @@ var (
 
 // rows answers every Find from the given rows, keyed by table and the first
 // bound value of the statement; a key in missing answers record-not-found.
-func rows(t *testing.T, data map[string]map[int]interface{}, missing map[string]bool) *[]gorm.Statement {
+func rows(t *testing.T, data map[string]map[int]interface{}, missing map[string]bool) *[]*gorm.Statement {
 	t.Helper()
-	var stmts []gorm.Statement
-	gorm.OnFind = func(stmt gorm.Statement, dest interface{}) error {
+	var stmts []*gorm.Statement
+	gorm.OnFind = func(stmt *gorm.Statement, dest interface{}) error {
 		stmts = append(stmts, stmt)
 		if missing[stmt.Table] {
 			return gorm.ErrRecordNotFound

@@ -16,14 +16,14 @@ import (
 // finds records the statements that reach the stand-in ORM; answer, when
 // set, fills the rows and gives each statement's error.
 type finds struct {
-	stmts []gorm.Statement
+	stmts []*gorm.Statement
 	dests []interface{}
 }
 
-func record(t *testing.T, answer func(stmt gorm.Statement, dest interface{}) error) *finds {
+func record(t *testing.T, answer func(stmt *gorm.Statement, dest interface{}) error) *finds {
 	t.Helper()
 	f := &finds{}
-	gorm.OnFind = func(stmt gorm.Statement, dest interface{}) error {
+	gorm.OnFind = func(stmt *gorm.Statement, dest interface{}) error {
 		f.stmts = append(f.stmts, stmt)
 		f.dests = append(f.dests, dest)
 		if answer != nil {
@@ -123,8 +123,8 @@ var made = time.Date(2024, 5, 6, 7, 8, 9, 0, time.UTC)
 // orderRows answers the main statement of order_item with n rows, each
 // pointing at account 7 (the next at 8, ...), at the accounts made at made
 // and at the odd table's row "k".
-func orderRows(n int, relErr map[string]error) func(gorm.Statement, interface{}) error {
-	return func(stmt gorm.Statement, dest interface{}) error {
+func orderRows(n int, relErr map[string]error) func(*gorm.Statement, interface{}) error {
+	return func(stmt *gorm.Statement, dest interface{}) error {
 		switch d := dest.(type) {
 		case *OrderItem:
 			d.AccountID, d.CreatedBy, d.OddRef = 7, made, "k"
@@ -172,6 +172,31 @@ func TestRelations(t *testing.T) {
 		t.Errorf("narrowed handle: %v %#v", err, f.stmts)
 	}
 
+	// As with gorm's Preload, each relation's statement is a new one with
+	// the handle's Unscoped and settings: a soft-deleted parent is read, and
+	// hooks see the settings. Conditions do not pile up from load to load.
+	for _, c := range []struct {
+		name     string
+		handle   *gorm.DB
+		unscoped bool
+		setting  interface{}
+	}{
+		{"plain handle", db, false, nil},
+		{"Unscoped and Set", db.Where("shown = ?", 1).Unscoped().Set("tenant", 7), true, 7},
+	} {
+		f = record(t, orderRows(2, nil))
+		if _, err := OrderItemMgr(c.handle).Gets(); err != nil || len(f.stmts) != 7 {
+			t.Fatalf("%s: %v %q", c.name, err, f.tables())
+		}
+		for i, s := range f.stmts[1:] {
+			v, _ := s.Settings.Load("tenant")
+			if s.Unscoped != c.unscoped || v != c.setting || len(s.Conds) != 1 {
+				t.Errorf("%s: relation statement %d: unscoped %v, tenant %v, conds %#v", c.name, i, s.Unscoped, v,
+					s.Conds)
+			}
+		}
+	}
+
 	// The list form loads every relation for every row.
 	f = record(t, orderRows(2, nil))
 	rows, err := OrderItemMgr(db).GetFromSku("s")
@@ -189,7 +214,7 @@ func TestRelations(t *testing.T) {
 	if _, err := OrderItemMgr(db).FetchByPrimaryKey(1, 1); err != boom || len(f.stmts) != 2 {
 		t.Errorf("error: %v %q", err, f.tables())
 	}
-	f = record(t, func(gorm.Statement, interface{}) error { return boom })
+	f = record(t, func(*gorm.Statement, interface{}) error { return boom })
 	if _, err := OrderItemMgr(db).Gets(); err != boom || len(f.stmts) != 1 {
 		t.Errorf("main statement error: %v %q", err, f.tables())
 	}

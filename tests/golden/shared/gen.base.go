@@ -66,6 +66,17 @@ func (obj *_BaseMgr) New() *gorm.DB {
 	return obj.DB.Session(&gorm.Session{Context: obj.ctx})
 }
 
+// relationDB new statement for one relation load, as gorm's Preload makes it (context, Unscoped, settings)
+func (obj *_BaseMgr) relationDB() *gorm.DB {
+	tx := obj.DB.Session(&gorm.Session{NewDB: true, Initialized: true, Context: obj.ctx, SkipHooks: obj.DB.Statement.SkipHooks})
+	obj.DB.Statement.Settings.Range(func(k, v interface{}) bool {
+		tx.Statement.Settings.Store(k, v)
+		return true
+	})
+	tx.Statement.Unscoped = obj.DB.Statement.Unscoped
+	return tx
+}
+
 type options struct {
 	query map[string]interface{}
 }

@@ -74,6 +74,17 @@ func (obj *_BaseMgr) New() *gorm.DB {
 	return obj.DB.Session(&gorm.Session{Context: obj.ctx})
 }
 
+// relationDB new statement for one relation load, as gorm's Preload makes it (context, Unscoped, settings)
+func (obj *_BaseMgr) relationDB() *gorm.DB {
+	tx := obj.DB.Session(&gorm.Session{NewDB: true, Initialized: true, Context: obj.ctx, SkipHooks: obj.DB.Statement.SkipHooks})
+	obj.DB.Statement.Settings.Range(func(k, v interface{}) bool {
+		tx.Statement.Settings.Store(k, v)
+		return true
+	})
+	tx.Statement.Unscoped = obj.DB.Statement.Unscoped
+	return tx
+}
+
 type options struct {
 	query map[string]interface{}
 }
@@ -211,18 +222,23 @@ $loads$		}
 	}
 )";
 
-// Each relation is read by a statement of its own on the manager's
-// connection and context (a transaction stays one): NewDB leaves out the
-// table, conditions, order and limits the manager's handle was narrowed by,
-// which are for the manager's own rows, not for the rows it refers to.
+// Each relation is read by a fresh statement of its own (relationDB of the
+// base file), built as gorm's Preload builds the statement of a relation:
+// on the manager's connection and context (a transaction stays one), with
+// the handle's Unscoped and settings (db.Set, where plugins keep their
+// choices), so that a manager of db.Unscoped() loads soft-deleted parents
+// and hooks of the parent read the settings. The table, conditions, order
+// and limits the manager's handle was narrowed by stay behind: they are for
+// the manager's own rows, not for the rows it refers to. Each load takes a
+// statement of its own, as chained calls on one would add up.
 const std::string_view kGenPreloadLoad = R"(		if $has_key$ {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
+			err = obj.relationDB().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&$field$).Error
 		}
 $check$)";
 
 const std::string_view kGenPreloadLoadPointer = R"(		if $has_key$ {
 			var rows []*$type$
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&rows).Error
+			err = obj.relationDB().Table($table_literal$).Where($cond_literal$, $row$.$own_field$).Find(&rows).Error
 			if len(rows) > 0 {
 				$field$ = rows[0]
 			}

@@ -28,7 +28,7 @@ func (obj *_X员工Mgr) Get() (result X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -45,7 +45,7 @@ func (obj *_X员工Mgr) Gets() (results []*X员工, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -96,7 +96,7 @@ func (obj *_X员工Mgr) GetByOption(opts ...Option) (result X员工, err error) 
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -120,7 +120,7 @@ func (obj *_X员工Mgr) GetByOptions(opts ...Option) (results []*X员工, err er
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -139,7 +139,7 @@ func (obj *_X员工Mgr) GetFromID(id int) (result X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -156,7 +156,7 @@ func (obj *_X员工Mgr) GetBatchFromID(ids []int) (results []*X员工, err error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -174,7 +174,7 @@ func (obj *_X员工Mgr) GetFromX姓名(x姓名 string) (results []*X员工, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -192,7 +192,7 @@ func (obj *_X员工Mgr) GetBatchFromX姓名(x姓名s []string) (results []*X员�
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -210,7 +210,7 @@ func (obj *_X员工Mgr) GetFromX部门ID(x部门id int) (results []*X员工, err
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -228,7 +228,7 @@ func (obj *_X员工Mgr) GetBatchFromX部门ID(x部门ids []int) (results []*X员
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -246,7 +246,7 @@ func (obj *_X员工Mgr) GetFromXélan(xélan int) (results []*X员工, err error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -264,7 +264,7 @@ func (obj *_X员工Mgr) GetBatchFromXélan(xélans []int) (results []*X员工, e
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -282,7 +282,7 @@ func (obj *_X员工Mgr) GetFromÉmile(Émile int) (results []*X员工, err error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -300,7 +300,7 @@ func (obj *_X员工Mgr) GetBatchFromÉmile(Émiles []int) (results []*X员工, e
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -319,7 +319,7 @@ func (obj *_X员工Mgr) FetchByPrimaryKey(id int ) (result X员工, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", result.X部门ID).Find(&result.X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -336,7 +336,7 @@ func (obj *_X员工Mgr) FetchIndexByIDx姓名(x姓名 string ) (results []*X员�
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].X部门ID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
+			err = obj.relationDB().Table("部门").Where("`id` = ?", results[i].X部门ID).Find(&results[i].X部门).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到

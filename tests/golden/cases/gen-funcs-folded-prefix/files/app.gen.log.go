@@ -29,7 +29,7 @@ func (obj *_LogMgr) Get() (result Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if !result.At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -46,7 +46,7 @@ func (obj *_LogMgr) Gets() (results []*Log, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -83,7 +83,7 @@ func (obj *_LogMgr) GetByOption(opts ...Option) (result Log, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if !result.At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", result.At).Find(&result.UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -107,7 +107,7 @@ func (obj *_LogMgr) GetByOptions(opts ...Option) (results []*Log, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -128,7 +128,7 @@ func (obj *_LogMgr) GetFromType(_type string) (results []*Log, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -147,7 +147,7 @@ func (obj *_LogMgr) GetBatchFromType(_types []string) (results []*Log, err error
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -165,7 +165,7 @@ func (obj *_LogMgr) GetFromAt(at time.Time) (results []*Log, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -183,7 +183,7 @@ func (obj *_LogMgr) GetBatchFromAt(ats []time.Time) (results []*Log, err error) 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
+			err = obj.relationDB().Table("shop.user").Where("`created_at` = ?", results[i].At).Find(&results[i].UserList).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到

@@ -28,7 +28,7 @@ func (obj *_OrderItemMgr) Get() (result OrderItem, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -45,7 +45,7 @@ func (obj *_OrderItemMgr) Gets() (results []*OrderItem, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -91,7 +91,7 @@ func (obj *_OrderItemMgr) GetByOption(opts ...Option) (result OrderItem, err err
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -115,7 +115,7 @@ func (obj *_OrderItemMgr) GetByOptions(opts ...Option) (results []*OrderItem, er
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -135,7 +135,7 @@ func (obj *_OrderItemMgr) GetFromOrderID(orderID int) (results []*OrderItem, err
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -153,7 +153,7 @@ func (obj *_OrderItemMgr) GetBatchFromOrderID(orderIDs []int) (results []*OrderI
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -171,7 +171,7 @@ func (obj *_OrderItemMgr) GetFromItemNo(itemNo int) (results []*OrderItem, err e
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -189,7 +189,7 @@ func (obj *_OrderItemMgr) GetBatchFromItemNo(itemNos []int) (results []*OrderIte
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -207,7 +207,7 @@ func (obj *_OrderItemMgr) GetFromUserID(userID *int) (results []*OrderItem, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -225,7 +225,7 @@ func (obj *_OrderItemMgr) GetBatchFromUserID(userIDs []*int) (results []*OrderIt
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -243,7 +243,7 @@ func (obj *_OrderItemMgr) GetFromQty(qty *uint32) (results []*OrderItem, err err
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -261,7 +261,7 @@ func (obj *_OrderItemMgr) GetBatchFromQty(qtys []*uint32) (results []*OrderItem,
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -280,7 +280,7 @@ func (obj *_OrderItemMgr) FetchByPrimaryKey(orderID int ,itemNo int ) (result Or
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`order_id` = ? AND `item_no` = ?", orderID , itemNo).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", result.UserID).Find(&result.User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -297,7 +297,7 @@ func (obj *_OrderItemMgr) FetchIndexByIDxUser(userID *int ) (results []*OrderIte
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].UserID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
+			err = obj.relationDB().Table("user").Where("`id` = ?", results[i].UserID).Find(&results[i].User).Error
 		}
 		if err != nil { // users
 			if err != gorm.ErrRecordNotFound { // 非 没找到

@@ -31,7 +31,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -39,7 +39,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -47,7 +47,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -55,7 +55,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if result.Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -63,7 +63,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -71,7 +71,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -79,7 +79,7 @@ func (obj *_RefMgr) Get() (result Ref, err error) {
 			}
 		}
 		if result.Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -96,7 +96,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -104,7 +104,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -112,7 +112,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -120,7 +120,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -128,7 +128,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -136,7 +136,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -144,7 +144,7 @@ func (obj *_RefMgr) Gets() (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -210,7 +210,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where(options.query).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -218,7 +218,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -226,7 +226,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -234,7 +234,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if result.Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -242,7 +242,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -250,7 +250,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -258,7 +258,7 @@ func (obj *_RefMgr) GetByOption(opts ...Option) (result Ref, err error) {
 			}
 		}
 		if result.Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -282,7 +282,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -290,7 +290,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -298,7 +298,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -306,7 +306,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -314,7 +314,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -322,7 +322,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -330,7 +330,7 @@ func (obj *_RefMgr) GetByOptions(opts ...Option) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -349,7 +349,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -357,7 +357,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -365,7 +365,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -373,7 +373,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if result.Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -381,7 +381,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -389,7 +389,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -397,7 +397,7 @@ func (obj *_RefMgr) GetFromID(id int) (result Ref, err error) {
 			}
 		}
 		if result.Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -414,7 +414,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -422,7 +422,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -430,7 +430,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -438,7 +438,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -446,7 +446,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -454,7 +454,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -462,7 +462,7 @@ func (obj *_RefMgr) GetBatchFromID(ids []int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -480,7 +480,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -488,7 +488,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -496,7 +496,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -504,7 +504,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -512,7 +512,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -520,7 +520,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -528,7 +528,7 @@ func (obj *_RefMgr) GetFromHolderID(holderID *int) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -546,7 +546,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -554,7 +554,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -562,7 +562,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -570,7 +570,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -578,7 +578,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -586,7 +586,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -594,7 +594,7 @@ func (obj *_RefMgr) GetBatchFromHolderID(holderIDs []*int) (results []*Ref, err 
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -612,7 +612,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -620,7 +620,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -628,7 +628,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -636,7 +636,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -644,7 +644,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -652,7 +652,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -660,7 +660,7 @@ func (obj *_RefMgr) GetFromDay(day datatypes.Date) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -678,7 +678,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -686,7 +686,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -694,7 +694,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -702,7 +702,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -710,7 +710,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -718,7 +718,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -726,7 +726,7 @@ func (obj *_RefMgr) GetBatchFromDay(days []datatypes.Date) (results []*Ref, err 
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -744,7 +744,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -752,7 +752,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -760,7 +760,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -768,7 +768,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -776,7 +776,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -784,7 +784,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -792,7 +792,7 @@ func (obj *_RefMgr) GetFromFlag(flag bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -810,7 +810,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -818,7 +818,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -826,7 +826,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -834,7 +834,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -842,7 +842,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -850,7 +850,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -858,7 +858,7 @@ func (obj *_RefMgr) GetBatchFromFlag(flags []bool) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -876,7 +876,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -884,7 +884,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -892,7 +892,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -900,7 +900,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -908,7 +908,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -916,7 +916,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -924,7 +924,7 @@ func (obj *_RefMgr) GetFromTag(tag []byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -942,7 +942,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -950,7 +950,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -958,7 +958,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -966,7 +966,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -974,7 +974,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -982,7 +982,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -990,7 +990,7 @@ func (obj *_RefMgr) GetBatchFromTag(tags [][]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1008,7 +1008,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1016,7 +1016,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1024,7 +1024,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1032,7 +1032,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1040,7 +1040,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1048,7 +1048,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1056,7 +1056,7 @@ func (obj *_RefMgr) GetFromAt(at time.Time) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1074,7 +1074,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1082,7 +1082,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1090,7 +1090,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1098,7 +1098,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1106,7 +1106,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1114,7 +1114,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1122,7 +1122,7 @@ func (obj *_RefMgr) GetBatchFromAt(ats []time.Time) (results []*Ref, err error) 
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1140,7 +1140,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1148,7 +1148,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1156,7 +1156,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1164,7 +1164,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1172,7 +1172,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1180,7 +1180,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1188,7 +1188,7 @@ func (obj *_RefMgr) GetFromCode(code [16]byte) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1206,7 +1206,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1214,7 +1214,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1222,7 +1222,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1230,7 +1230,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1238,7 +1238,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1246,7 +1246,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1254,7 +1254,7 @@ func (obj *_RefMgr) GetBatchFromCode(codes [][16]byte) (results []*Ref, err erro
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1272,7 +1272,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1280,7 +1280,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1288,7 +1288,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1296,7 +1296,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1304,7 +1304,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1312,7 +1312,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1320,7 +1320,7 @@ func (obj *_RefMgr) GetFromDoc(doc datatypes.JSON) (results []*Ref, err error) {
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1338,7 +1338,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 	if err == nil && obj.isRelated {
 		for i := 0; i < len(results); i++ {
 		if results[i].HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", results[i].HolderID).Find(&results[i].Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1346,7 +1346,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if !time.Time(results[i].Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", results[i].Day).Find(&results[i].Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1354,7 +1354,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if results[i].Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", results[i].Flag).Find(&results[i].Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1362,7 +1362,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if results[i].Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", results[i].Tag).Find(&results[i].Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1370,7 +1370,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if !results[i].At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", results[i].At).Find(&results[i].Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1378,7 +1378,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if !reflect.ValueOf(&results[i].Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", results[i].Code).Find(&results[i].Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1386,7 +1386,7 @@ func (obj *_RefMgr) GetBatchFromDoc(docs []datatypes.JSON) (results []*Ref, err 
 			}
 		}
 		if results[i].Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", results[i].Doc).Find(&results[i].Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1405,7 +1405,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 	err = obj.DB.WithContext(obj.ctx).Table(obj.GetTableName()).Where("`id` = ?", id).Find(&result).Error
 	if err == nil && obj.isRelated {
 		if result.HolderID != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
+			err = obj.relationDB().Table("holder").Where("`id` = ?", result.HolderID).Find(&result.Holder).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1413,7 +1413,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if !time.Time(result.Day).IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
+			err = obj.relationDB().Table("holder").Where("`day` = ?", result.Day).Find(&result.Holder2).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1421,7 +1421,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if result.Flag {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
+			err = obj.relationDB().Table("holder").Where("`flag` = ?", result.Flag).Find(&result.Holder3).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1429,7 +1429,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if result.Tag != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
+			err = obj.relationDB().Table("holder").Where("`tag` = ?", result.Tag).Find(&result.Holder4).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1437,7 +1437,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if !result.At.IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
+			err = obj.relationDB().Table("holder").Where("`at` = ?", result.At).Find(&result.Holder5).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1445,7 +1445,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if !reflect.ValueOf(&result.Code).Elem().IsZero() {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
+			err = obj.relationDB().Table("holder").Where("`code` = ?", result.Code).Find(&result.Holder6).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -1453,7 +1453,7 @@ func (obj *_RefMgr) FetchByPrimaryKey(id int ) (result Ref, err error) {
 			}
 		}
 		if result.Doc != nil {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
+			err = obj.relationDB().Table("holder").Where("`doc` = ?", result.Doc).Find(&result.Holder7).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到

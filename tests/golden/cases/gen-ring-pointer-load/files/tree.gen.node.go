@@ -29,7 +29,7 @@ func (obj *_NodeMgr) Get() (result Node, err error) {
 	if err == nil && obj.isRelated {
 		if result.ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				result.Node = rows[0]
 			}
@@ -40,7 +40,7 @@ func (obj *_NodeMgr) Get() (result Node, err error) {
 			}
 		}
 		if result.KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -58,7 +58,7 @@ func (obj *_NodeMgr) Gets() (results []*Node, err error) {
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -69,7 +69,7 @@ func (obj *_NodeMgr) Gets() (results []*Node, err error) {
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -111,7 +111,7 @@ func (obj *_NodeMgr) GetByOption(opts ...Option) (result Node, err error) {
 	if err == nil && obj.isRelated {
 		if result.ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				result.Node = rows[0]
 			}
@@ -122,7 +122,7 @@ func (obj *_NodeMgr) GetByOption(opts ...Option) (result Node, err error) {
 			}
 		}
 		if result.KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -147,7 +147,7 @@ func (obj *_NodeMgr) GetByOptions(opts ...Option) (results []*Node, err error) {
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -158,7 +158,7 @@ func (obj *_NodeMgr) GetByOptions(opts ...Option) (results []*Node, err error) {
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -178,7 +178,7 @@ func (obj *_NodeMgr) GetFromID(id int) (result Node, err error) {
 	if err == nil && obj.isRelated {
 		if result.ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				result.Node = rows[0]
 			}
@@ -189,7 +189,7 @@ func (obj *_NodeMgr) GetFromID(id int) (result Node, err error) {
 			}
 		}
 		if result.KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -207,7 +207,7 @@ func (obj *_NodeMgr) GetBatchFromID(ids []int) (results []*Node, err error) {
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -218,7 +218,7 @@ func (obj *_NodeMgr) GetBatchFromID(ids []int) (results []*Node, err error) {
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -237,7 +237,7 @@ func (obj *_NodeMgr) GetFromParentID(parentID *int) (results []*Node, err error)
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -248,7 +248,7 @@ func (obj *_NodeMgr) GetFromParentID(parentID *int) (results []*Node, err error)
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -267,7 +267,7 @@ func (obj *_NodeMgr) GetBatchFromParentID(parentIDs []*int) (results []*Node, er
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -278,7 +278,7 @@ func (obj *_NodeMgr) GetBatchFromParentID(parentIDs []*int) (results []*Node, er
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -297,7 +297,7 @@ func (obj *_NodeMgr) GetFromKindID(kindID int) (results []*Node, err error) {
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -308,7 +308,7 @@ func (obj *_NodeMgr) GetFromKindID(kindID int) (results []*Node, err error) {
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -327,7 +327,7 @@ func (obj *_NodeMgr) GetBatchFromKindID(kindIDs []int) (results []*Node, err err
 		for i := 0; i < len(results); i++ {
 		if results[i].ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", results[i].ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				results[i].Node = rows[0]
 			}
@@ -338,7 +338,7 @@ func (obj *_NodeMgr) GetBatchFromKindID(kindIDs []int) (results []*Node, err err
 			}
 		}
 		if results[i].KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", results[i].KindID).Find(&results[i].Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
@@ -358,7 +358,7 @@ func (obj *_NodeMgr) FetchByPrimaryKey(id int ) (result Node, err error) {
 	if err == nil && obj.isRelated {
 		if result.ParentID != nil {
 			var rows []*Node
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
+			err = obj.relationDB().Table("node").Where("`id` = ?", result.ParentID).Find(&rows).Error
 			if len(rows) > 0 {
 				result.Node = rows[0]
 			}
@@ -369,7 +369,7 @@ func (obj *_NodeMgr) FetchByPrimaryKey(id int ) (result Node, err error) {
 			}
 		}
 		if result.KindID != 0 {
-			err = obj.DB.Session(&gorm.Session{NewDB: true, Context: obj.ctx}).Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
+			err = obj.relationDB().Table("kind").Where("`id` = ?", result.KindID).Find(&result.Kind).Error
 		}
 		if err != nil { // 
 			if err != gorm.ErrRecordNotFound { // 非 没找到
