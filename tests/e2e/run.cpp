@@ -22,7 +22,9 @@ std::vector<std::string> RunModelgen(const fs::path& work, const std::string& co
   fs::copy_file(MG_MODELGEN_BIN, work / "modelgen");
   std::vector<std::string> argv = {(work / "modelgen").string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  testsupport::WriteFile(work / "config.yml", config + "out_dir: \"" + outDir + "\"\nis_out_func: true\n");
+  const bool outFunc = config.find("is_out_func:") == std::string::npos;
+  testsupport::WriteFile(work / "config.yml",
+                         config + "out_dir: \"" + outDir + "\"\n" + (outFunc ? "is_out_func: true\n" : ""));
   const fs::path goCache = work.parent_path() / (work.filename().string() + "-gocache");
   std::string path = std::getenv("PATH");
   if (!formatters) {

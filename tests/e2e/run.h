@@ -13,7 +13,8 @@
 namespace mg::e2e {
 
 // Runs a copy of the binary in `work` with `config` as its config.yml, to
-// which the output folder `outDir` and is_out_func are added, and with the
+// which the output folder `outDir` and, unless `config` sets it,
+// is_out_func are added, and with the
 // command-line arguments `args`; the run must succeed. Without `formatters`
 // its PATH holds neither goimports nor gofmt, so the files stay as the tool
 // wrote them. Returns what the run left in `work`, outside the output
