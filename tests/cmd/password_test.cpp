@@ -147,7 +147,9 @@ TEST(PasswordFlag, IsGoneFromTheProcessListOnceParsed) {
     args.insert(args.end(), c.form.args.begin(), c.form.args.end());
     const pid_t pid = startBinary(args, work.path());
     ASSERT_GT(pid, 0);
-    const bool connected = server.Accept(20000);
+    // Guards against a program that never connects; room for a loaded
+    // machine, and over as soon as it does.
+    const bool connected = server.Accept(30000);
     const std::string cmdline = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
     kill(pid, SIGKILL);
     waitExit(pid);

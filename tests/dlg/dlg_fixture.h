@@ -41,8 +41,10 @@ using testsupport::MakeSqlite;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-// Polls until the file exists and is not empty; its text, or "" on timeout.
-inline std::string WaitForFile(const std::string& path, int timeoutMs = 10000) {
+// Polls until the file exists and is not empty; its text, or "" on timeout
+// (30 s by default: guards against a helper program that is never started,
+// with room for a loaded machine; returns as soon as the file is there).
+inline std::string WaitForFile(const std::string& path, int timeoutMs = 30000) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < end) {
     std::error_code ec;

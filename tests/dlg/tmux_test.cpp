@@ -159,6 +159,8 @@ TEST_P(DialogOnTerminal, LinesWaitUntilTheTerminalIsRestored) {
       EXPECT_TRUE(t.WaitFor(" OK ")) << t.Screen();
       EXPECT_EQ(t.Screen().find("copy success"), std::string::npos) << t.Screen();
     }
+    // Time for a line that is not held to show: not a bound, a slow
+    // machine only makes the check weaker.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(t.Format(kModes).substr(0, 2), "1:");  // still on the alternate screen
     const std::string screen = t.Screen();
@@ -396,8 +398,10 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
               0);
     if (c.doing == Doing::FormatterFinishes) std::ofstream(fake + "goimports.go") << "";
     // At once, or after the formatter's second; and the time the terminal
-    // takes to show it.
-    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, hangs ? 3000 : 2000)) << t.Screen();
+    // takes to show it. The bound (20 s, for a loaded machine) guards
+    // against a program that waits for a key, or for the formatter that
+    // hangs (its helper sleeps for ten minutes), after the signal.
+    ASSERT_TRUE(t.WaitFor("EXIT=" + c.status, 20000)) << t.Screen();
     ASSERT_TRUE(t.WaitFor("TTY=")) << t.Screen();
     EXPECT_EQ(t.Format(kModes), "0:000");
     const std::string screen = t.Screen();
@@ -425,10 +429,10 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
                 c.doing == Doing::FormatterFinishes ? text + mg::testsupport::kFormattedMark : text);
       const auto parsed = mg::testtmux::RunProgram({"gofmt", "-e", "-l", work + "model"});
       EXPECT_EQ(parsed.status, 0) << parsed.out;
+      // Gone soon after the program (20 s, for a loaded machine): guards
+      // against a formatter group that was not killed.
       for (const pid_t formatter : mg::testsupport::FormatterProcesses(fake + "goimports.pids")) {
-        for (int i = 0; i < 20 && mg::testsupport::Running(formatter); ++i)
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(mg::testsupport::Running(formatter)) << formatter;
+        EXPECT_TRUE(mg::testsupport::GoneWithin(formatter, 20.0)) << formatter;
         if (mg::testsupport::Running(formatter)) ::kill(formatter, SIGKILL);
       }
     }
@@ -436,8 +440,8 @@ TEST_P(DialogOnTerminal, AStopSignalEndsTheProgramWithNoFileLeftCut) {
 }
 
 // A stop signal inside a Run whose writes wait on a slow disk (each hidden
-// file takes 1.5 seconds to make, a preloaded library of the tests): the
-// interface ends within a second with 128 + the signal's number and gives
+// file takes a minute to make, a preloaded library of the tests): the
+// interface ends at once with 128 + the signal's number and gives
 // the terminal back, no hidden file is left and the last run's files stay
 // byte for byte.
 TEST_P(DialogOnTerminal, AStopDuringTheWritesOnASlowDiskLeavesTheLastRunsFiles) {
@@ -472,8 +476,10 @@ TEST_P(DialogOnTerminal, AStopDuringTheWritesOnASlowDiskLeavesTheLastRunsFiles) 
 
   const std::string pid = mg::testsupport::ReadFile(work + "pid");
   ASSERT_EQ(mg::testtmux::RunProgram({"/bin/kill", "-TERM", pid.substr(0, pid.find('\n'))}).status, 0);
-  // A second, and the time the terminal takes to show it.
-  ASSERT_TRUE(t.WaitFor("EXIT=143", 2000)) << t.Screen();
+  // At once, and the time the terminal takes to show it. The bound (20 s,
+  // for a loaded machine) guards against a program that waits out the
+  // minute the hidden file's creation takes.
+  ASSERT_TRUE(t.WaitFor("EXIT=143", 20000)) << t.Screen();
   EXPECT_EQ(t.Format(kModes), "0:000");
   EXPECT_NE(mg::testsupport::ReadFile(work + "stderr.txt").find("stopped by signal SIGTERM\n"), std::string::npos);
   EXPECT_TRUE(files(true).empty());

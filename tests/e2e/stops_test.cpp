@@ -33,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -72,6 +73,21 @@ using testsupport::WriteFile;
 
 const std::string kReadFailed = "could not read the database schema: nothing was written";
 
+// The wall-clock bounds of these tests are generous: each guards against a
+// wait far longer than itself (a minute or more: a hidden file's creation
+// on the slow disk, a formatter that hangs, a second connect limit), not
+// against a slow start on a machine that runs the whole suite in parallel
+// under the sanitizers. A passing run ends long before them.
+//
+// From a stop signal to the program's end when it must not wait out the
+// slow disk or a hanging formatter (a passing run: at once, or after the
+// formatter's second). Below Wait's own limit, so a program that waits is
+// seen as too slow rather than only killed.
+constexpr double kStopEnds = 20.0;
+// How long a formatter and its helper may outlive the run: guards against
+// a group that was not killed (the helper sleeps for ten minutes).
+constexpr double kFormatterGone = 20.0;
+
 // The files of the folder itself (names) and of its "model" folder (names
 // and bytes): what a run may write or create.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
@@ -84,12 +100,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 }
 
 // The processes a CuttingFormatter noted in `pids` (it and its helper) are
-// gone within a second of the run's end; one that is not is killed.
+// gone soon after the run's end (kFormatterGone); one that is not is killed.
 void ExpectFormatterGone(const fs::path& pids) {
   for (const pid_t formatter : testsupport::FormatterProcesses(pids)) {
-    for (int i = 0; i < 20 && testsupport::Running(formatter); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(testsupport::Running(formatter)) << formatter;
+    EXPECT_TRUE(testsupport::GoneWithin(formatter, kFormatterGone)) << formatter;
     if (testsupport::Running(formatter)) kill(formatter, SIGKILL);
   }
 }
@@ -203,6 +217,7 @@ class SilentListener {
           return;  // shut down
         }
         accepted_.push_back(c);
+        ++connections_;
       }
     });
   }
@@ -216,11 +231,14 @@ class SilentListener {
   SilentListener& operator=(const SilentListener&) = delete;
 
   int port() const { return port_; }
+  // The connections accepted so far.
+  int connections() const { return connections_.load(); }
 
  private:
   int fd_ = -1;
   int port_ = 0;
   std::vector<int> accepted_;
+  std::atomic<int> connections_{0};
   std::thread accepter_;
 };
 
@@ -243,8 +261,12 @@ TEST(FailedRead, AServerThatNeverAnswersEndsTheRunWithinTheConnectLimit) {
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   EXPECT_EQ(r.status, 2) << r.out << r.err;
-  // The 10-second connect limit, once for the whole run, and the start-up.
-  EXPECT_LT(seconds, 18) << r.out << r.err;
+  // The 10-second connect limit, once for the whole run, and the start-up:
+  // one connection, and over well before the 60 seconds a statement's read
+  // may take (the run is killed at 60), so a greeting awaited under that
+  // limit instead fails. The margin is for a loaded machine.
+  EXPECT_EQ(silent.connections(), 1);
+  EXPECT_LT(seconds, 40) << r.out << r.err;
   EXPECT_EQ(Snapshot(work), before);
   EXPECT_NE((r.out + r.err).find("reading initial communication packet"), std::string::npos) << r.out << r.err;
   ASSERT_GE(r.err.size(), kReadFailed.size() + 1) << r.err;
@@ -718,15 +740,19 @@ pid_t Start(const fs::path& work, const fs::path& bin, const Launch& how = {}) {
 }
 
 // Waits for the program: its wait status and the seconds it took from
-// `since` on. One still running after 30 seconds is killed.
+// `since` on. One still running 30 seconds after `since` (past kStopEnds)
+// is killed: a program that hangs fails the test instead of holding it.
 std::pair<int, double> Wait(pid_t pid, std::chrono::steady_clock::time_point since) {
+  static_assert(kStopEnds < 30.0, "a hang must show as over the bound");
+  const auto limit = since + std::chrono::seconds(30);
   int status = 0;
-  for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (i == 2999) {
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limit) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
+      break;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return {status, std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count()};
 }
@@ -739,7 +765,8 @@ std::pair<int, double> StopAndWait(pid_t pid, int signal) {
   return Wait(pid, sent);
 }
 
-// Waits until the path exists; false after 30 seconds.
+// Waits until the path exists; false after 30 seconds (or more on a
+// loaded machine): guards against a formatter that is never started.
 bool Appears(const fs::path& path) {
   for (int i = 0; i < 3000; ++i) {
     if (fs::exists(path)) return true;
@@ -749,8 +776,8 @@ bool Appears(const fs::path& path) {
 }
 
 // A stop signal while the files are being written on a slow disk (each
-// hidden file takes 1.5 seconds to make, a preloaded library of the tests):
-// the run ends within a second with 128 + the signal's number, the hidden
+// hidden file takes a minute to make, a preloaded library of the tests):
+// the run ends at once with 128 + the signal's number, the hidden
 // files it made are gone, the last run's files stay byte for byte and no
 // formatter runs.
 TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
@@ -793,7 +820,8 @@ TEST(Stop, DuringTheWritesOnASlowDiskEndsAtOnceAndLeavesNothing) {
     ASSERT_TRUE(made) << "no hidden file was made";
     const auto [status, seconds] = StopAndWait(pid, signal);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
-    EXPECT_LT(seconds, 1.0);
+    // At once: not after the minute the hidden file's creation takes.
+    EXPECT_LT(seconds, kStopEnds);
     EXPECT_TRUE(Hidden(work / "model").empty());
     fs::remove_all(work / "err");
     EXPECT_EQ(Snapshot(work), before);
@@ -849,9 +877,10 @@ TEST(Stop, WhileAFormatterRewritesItsFileLeavesEveryFileWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal)
         << status << "\n" << ReadFile(bin / "output.txt");
     if (c.hangs) {
-      // Its second, then no more waiting.
+      // Its second (the grace was given), then no more waiting: not until
+      // the formatter, which never ends, is done.
       EXPECT_GE(seconds, 0.95);
-      EXPECT_LT(seconds, 3.0);
+      EXPECT_LT(seconds, kStopEnds);
     }
     for (const auto& [name, text] : written) {
       const bool formatted = name == "shop.go" && !c.hangs;
@@ -978,7 +1007,10 @@ TEST(Stop, AFileThatCannotBeWrittenAgainIsNamed) {
     const auto [status, seconds] = StopAndWait(pid, c.signal);
     const std::string output = ReadFile(bin / "output.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal) << status << "\n" << output;
-    EXPECT_LT(seconds, 3.0);
+    // After the formatter's second (the grace was given), not when the
+    // formatter, which never ends, is done.
+    EXPECT_GE(seconds, 0.95);
+    EXPECT_LT(seconds, kStopEnds);
     const std::string line = "goimports ./model/shop.go: stopped while it rewrote the file, which could not be "
                              "written again and may be cut short: " + c.failure;
     EXPECT_EQ(LastLine(output), line) << output;
@@ -990,30 +1022,52 @@ TEST(Stop, AFileThatCannotBeWrittenAgainIsNamed) {
   }
 }
 
+// The processor time the process has used so far, in seconds (from
+// /proc; it must not have been reaped yet).
+double ProcessorSeconds(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+  // utime and stime, the 14th and 15th fields; the state is the 3rd.
+  return f.size() > 12 ? (std::stod(f[11]) + std::stod(f[12])) / double(sysconf(_SC_CLK_TCK)) : -1.0;
+}
+
 // A formatter that exits while a program it started still holds its output
-// open (2 seconds here): the run waits for the output's end without
-// spinning, its processor time stays far under the wait, and it ends with
-// status 0 after every formatter ran over every file.
+// open (3 seconds here): the run waits for the output's end without
+// spinning, its processor time over that wait stays near nothing, and it
+// ends with status 0 after every formatter ran over every file.
 TEST(Formatters, AnOutputHeldOpenAfterTheFormatterExitsIsAwaitedWithoutSpinning) {
   TempDir tmp("mg-held-output");
   const fs::path work = Prepare(fs::path(tmp.path()) / "work", kSQLiteConfig);
   MakeSQLite(work / "shop.db", Schema(1, 1));
   const fs::path bin = work / "bin";
   const std::string note = "echo \"$3\" >>\"$0.ran\"\n";
-  Script(bin, "goimports", note + "case \"$3\" in */shop.go) sleep 2 & ;; esac\nexit 0\n");
+  // Over shop.go it leaves a helper that holds the output for 3 seconds and
+  // notes their end ("released"), and notes its own end ("held").
+  Script(bin, "goimports", note + "case \"$3\" in */shop.go) { sleep 3; : >\"$0.released\"; } &\n"
+                                  "  : >\"$0.held\" ;; esac\nexit 0\n");
   Script(bin, "gofmt", note);
   const auto since = std::chrono::steady_clock::now();
   const pid_t pid = Start(work, bin);
   ASSERT_GT(pid, 0);
+  // The processor time over the hold alone: the start-up, the reading and
+  // the writing (far more under the sanitizers and on a loaded machine) are
+  // not in it.
+  const bool held = Appears(bin / "goimports.held");
+  const double atHold = ProcessorSeconds(pid);
+  const bool released = Appears(bin / "goimports.released");
+  const double overHold = ProcessorSeconds(pid) - atHold;
   int status = 0;
-  rusage usage{};
-  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-  const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                     usage.ru_stime.tv_usec / 1e6;
+  ASSERT_TRUE(held && released && atHold >= 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ReadFile(bin / "output.txt");
-  EXPECT_GE(seconds, 2.0);
-  EXPECT_LT(cpu, 0.5) << "processor seconds over a wait of " << seconds;
+  // The hold was waited for.
+  EXPECT_GE(seconds, 3.0);
+  // Guards against a loop that spins on the ended formatter's descriptor
+  // through the hold (close to a processor-second per second held, half
+  // that on a loaded machine); a run that waits uses next to none.
+  EXPECT_LT(overHold, 0.5) << "processor seconds over the hold";
   const std::string files =
       "./model/shop.go\n./model/gen.base.go\n./model/shop.gen.table_0.go\n./model/shop.gen.wide.go\n";
   for (const char* ran : {"goimports.ran", "gofmt.ran"}) EXPECT_EQ(ReadFile(bin / ran), files) << ran;

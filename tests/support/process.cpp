@@ -132,10 +132,24 @@ std::pair<int, std::string> Shell(const std::string& commandLine) {
 }
 
 bool Running(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat(std::istreambuf_iterator<char>(in), {});
+  std::string stat;
+  try {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    stat.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception&) {
+    return false;  // it ended while its entry was read (ESRCH)
+  }
   const size_t paren = stat.rfind(") ");
   return paren != std::string::npos && stat.compare(paren + 2, 1, "Z") != 0;
+}
+
+bool GoneWithin(int pid, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (Running(pid)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace mg::testsupport

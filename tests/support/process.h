@@ -41,6 +41,10 @@ ProcResult Run(const Command& command);
 // reaped.
 bool Running(int pid);
 
+// Whether the process is gone (see Running) within that many seconds;
+// returns as soon as it is.
+bool GoneWithin(int pid, double seconds);
+
 // Runs a command line through /bin/sh; returns its exit status and what it
 // wrote on standard output and standard error together.
 std::pair<int, std::string> Shell(const std::string& commandLine);

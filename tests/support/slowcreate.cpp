@@ -1,8 +1,12 @@
 // A slow disk, for the tests of a stop during the writes: preloaded
 // (LD_PRELOAD) into the program, it makes every creation of a hidden file
 // (an open with O_CREAT and O_EXCL of a file named "." + name + "." + six
-// characters) wait 1.5 seconds once the file exists, as a creation on a slow
-// or network disk does. Every other open goes straight through.
+// characters) wait a minute once the file exists, as a creation on a slow or
+// hung network disk does. The tests stop the program during that wait and
+// expect it to end at once: a minute is far beyond their generous bounds
+// (20 s), so a program that waits out the creation fails them even on a
+// loaded machine, while one that ends at once never waits it out. Every
+// other open goes straight through.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -24,7 +28,7 @@ bool hiddenFile(const char* path) {
 void slowly(int flags, const char* path, int fd) {
   if (fd < 0 || (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL) || !hiddenFile(path)) return;
   const int saved = errno;
-  timespec left{1, 500000000};
+  timespec left{60, 0};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
   errno = saved;

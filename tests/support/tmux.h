@@ -94,7 +94,9 @@ class Tmux {
     for (unsigned char ch : press + release) args.push_back(std::string{kHex[ch >> 4], kHex[ch & 15]});
     Do(args);
   }
-  // Polls the screen until it holds the text; false after the timeout.
+  // Polls the screen until it holds the text; false after the timeout
+  // (20 s by default: guards against a program that never shows it, with
+  // room for a loaded machine; returns as soon as the text is there).
   bool WaitFor(const std::string& text, int timeoutMs = 20000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
