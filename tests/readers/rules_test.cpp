@@ -98,6 +98,22 @@ TEST(PackageNameTest, EmptySettingBecomesModelAndIsWrittenBack) {
   config::ResetForTest();
 }
 
+// The names gorm v1.31.2's naming gives its index on deleted_at (read off
+// schema.NamingStrategy{}.IndexName): a dot becomes "_", a name over 64
+// characters is cut to 56 bytes, a character cut too, and ends in a hash.
+TEST(GormIndexNameTest, AsGormNamesIt) {
+  EXPECT_EQ("idx_account_deleted_at", model::GormIndexName("account", "deleted_at"));
+  EXPECT_EQ("idx_gm_dot_deleted_at", model::GormIndexName("gm.dot", "deleted_at"));
+  EXPECT_EQ("idx_a_table_whose_name_is_long_enough_to_pass_the_limit_4fd1b9c9",
+            model::GormIndexName("a_table_whose_name_is_long_enough_to_pass_the_limit", "deleted_at"));
+  std::string chinese;
+  for (int i = 0; i < 25; ++i) chinese += "\xE8\xA1\xA8\xE6\xA0\xBC";  // 表格
+  std::string cut = "idx_";
+  for (int i = 0; i < 8; ++i) cut += "\xE8\xA1\xA8\xE6\xA0\xBC";
+  cut += "\xE8\xA1\xA8\xE6";
+  EXPECT_EQ(cut + "4edae4c0", model::GormIndexName(chinese, "deleted_at"));
+}
+
 TEST(DeclaredTypeTest, StandardNamesComeBackAsWritten) {
   const std::string sql =
       "CREATE TABLE \"t(x\" (\n"

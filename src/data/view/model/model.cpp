@@ -83,17 +83,21 @@ bool IsDateTimeType(const std::string& type) {
   return ConsumeWidth(s, precision) && s.empty();
 }
 
+namespace {
+
+// Whether gorm would read a name holding `s` other than as that name: a
+// blank or a backquote as SQL, a dot as database.table.
+bool ReadOtherwise(std::string_view s) { return s.find_first_of(" `.") != std::string_view::npos; }
+
+}  // namespace
+
 bool ManagersQuoteName(std::string_view name) {
-  constexpr std::string_view kReadAsSQL = " `.";
-  return name.find_first_of(kReadAsSQL) != std::string_view::npos ||
-         config::GetTablePrefix().find_first_of(kReadAsSQL) != std::string::npos;
+  return ReadOtherwise(name) || ReadOtherwise(config::GetTablePrefix());
 }
 
 bool GormReadsSoftDelete(std::string_view table) {
   if (table.find('.') != std::string_view::npos) return false;
-  constexpr std::string_view kReadAsSQL = " `";
-  const bool quoted = table.find_first_of(kReadAsSQL) != std::string_view::npos ||
-                      (config::GetIsOutFunc() && ManagersQuoteName(""));
+  const bool quoted = ReadOtherwise(table) || (config::GetIsOutFunc() && ReadOtherwise(config::GetTablePrefix()));
   return !quoted || config::GetIsTableName();
 }
 
