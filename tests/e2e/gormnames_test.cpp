@@ -52,10 +52,7 @@ TEST(GormNames, SoftDeleteWhereverGormReadsTheTableName) {
     const auto made = server->Create(name, Schema(), tmp.path());
     ASSERT_EQ(0, made.status) << made.err;
   }
-  const auto& env = db.env;
-  const std::string login = "db_info:\n  host: " + env.at("MG_MYSQL_HOST") + "\n  port: " + env.at("MG_MYSQL_PORT") +
-                            "\n  username: " + env.at("MG_MYSQL_USER") + "\n  password: \"" +
-                            env.at("MG_MYSQL_PASSWORD") + "\"\n  database: " + db.db + "\n  type: 0\n";
+  const std::string login = LoginConfig(db, db.db);
   const std::string odd = "plain\ngm ace\ntick`mark";  // the tables gorm reads by TableName
   struct Case {
     bool tableName, managers;

@@ -78,13 +78,9 @@ TEST(Rows, ManagersReadTheRowsOfTheirTablesThroughTheRealOrm) {
       work);
   ASSERT_EQ(0, schema.status) << schema.err;
 
-  const auto& env = read.env;
   std::string log;
-  RunModelgen(work,
-              "db_info:\n  host: " + env.at("MG_MYSQL_HOST") + "\n  port: " + env.at("MG_MYSQL_PORT") +
-                  "\n  username: " + env.at("MG_MYSQL_USER") + "\n  password: \"" + env.at("MG_MYSQL_PASSWORD") +
-                  "\"\n  database: " + read.db + "\n  type: 0\nis_foreign_key: true\nis_table_name: true\n",
-              "./model", {"-t", read.db}, &log);
+  RunModelgen(work, LoginConfig(read, read.db) + "is_foreign_key: true\nis_table_name: true\n", "./model",
+              {"-t", read.db}, &log);
   EXPECT_THAT(log, HasSubstr("table \"modes\" column \"mode\": tag setting \"default:2\" left out, as gorm cannot "
                              "parse it as a default for the field type bool\n"));
   EXPECT_THAT(log, HasSubstr("table \"dot.ted\": its name holds a dot, so gorm reads it as its TableName says, and "

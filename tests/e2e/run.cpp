@@ -90,11 +90,14 @@ ServerRun::ServerRun(const std::string& db, const std::string& schema, const std
     return;
   }
   if (beforeRun) beforeRun(mysql);
-  elsewhere = RunModelgen(work, "db_info:\n  host: " + mysql.env.at("MG_MYSQL_HOST") + "\n  port: " +
-                                    mysql.env.at("MG_MYSQL_PORT") + "\n  username: " + mysql.env.at("MG_MYSQL_USER") +
-                                    "\n  password: \"" + mysql.env.at("MG_MYSQL_PASSWORD") + "\"\n  database: \"" +
-                                    db + "\"\n  type: 0\n" + config,
-                          "./model", {}, nullptr, formatters);
+  elsewhere = RunModelgen(work, LoginConfig(mysql, db) + config, "./model", {}, nullptr, formatters);
+}
+
+std::string LoginConfig(const testsupport::ServerDatabase& server, const std::string& db) {
+  const auto& env = server.env;
+  return "db_info:\n  host: " + env.at("MG_MYSQL_HOST") + "\n  port: " + env.at("MG_MYSQL_PORT") +
+         "\n  username: " + env.at("MG_MYSQL_USER") + "\n  password: \"" + env.at("MG_MYSQL_PASSWORD") +
+         "\"\n  database: \"" + db + "\"\n  type: 0\n";
 }
 
 namespace {

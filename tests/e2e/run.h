@@ -49,6 +49,10 @@ struct ServerRun {
             const std::function<void(const testsupport::ServerDatabase&)>& beforeRun = {});
 };
 
+// The config.yml lines that have the binary read database `db` of the test
+// server `server` over TCP.
+std::string LoginConfig(const testsupport::ServerDatabase& server, const std::string& db);
+
 // Runs `go test` on the package in `dir` and the Go test files of `fixture`
 // copied into it, built against the released ORM modules in `modules`
 // (testsupport::RealOrmModules()), with the test server's connection string

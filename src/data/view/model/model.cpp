@@ -179,6 +179,10 @@ BaseModelFit FoldBaseModel(const std::string& table, const std::vector<FoldColum
   return fit;
 }
 
+bool SoftDeleteColumn(BaseModelFit fit, std::string_view column) {
+  return fit == BaseModelFit::SoftDelete && EqualFoldASCII(column, kBaseColumns.back());
+}
+
 ColumnsInfo BaseModelColumn() {
   ColumnsInfo col;
   col.Type = kBaseModelType;

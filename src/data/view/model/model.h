@@ -176,6 +176,9 @@ BaseModelFit FoldBaseModelRows(const std::string& table, std::vector<Row>& rows,
   rows = std::move(rest);
   return fit;
 }
+// Whether `column` of a table whose base-model columns `fit` is the one whose
+// field is a gorm.DeletedAt (ColumnsInfo::SoftDelete).
+bool SoftDeleteColumn(BaseModelFit fit, std::string_view column);
 // Whether gorm reads the soft-delete condition it adds for `table`
 // (`table`.`deleted_at` IS NULL) on the table the statement reads. gorm
 // names the table there by its own reading of the name: a name with a dot

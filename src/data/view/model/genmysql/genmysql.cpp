@@ -67,6 +67,9 @@ bool matchTag(const RE2& re, const std::string& text, std::string& value, std::s
 }
 
 
+// Whether a row of the key listing is one of the primary key.
+bool IsPrimary(const keys& k) { return k.NonUnique == 0 && model::EqualFoldASCII(k.KeyName, "PRIMARY"); }
+
 }  // namespace
 
 void Init() {
@@ -79,9 +82,8 @@ std::string assemblyTable(const std::string& name) { return sqldb::QuoteMySQLIde
 model::BaseModelFit filterModel(const std::string& table, std::vector<genColumns>& rows,
                                 const std::map<std::string, std::vector<keys>>& keysOf,
                                 const std::map<std::string, int>& keyColumns) {
-  const auto isPrimary = [](const keys& k) { return k.NonUnique == 0 && model::EqualFoldASCII(k.KeyName, "PRIMARY"); };
   size_t primaryColumns = 0;
-  for (const auto& [column, ks] : keysOf) primaryColumns += std::count_if(ks.begin(), ks.end(), isPrimary);
+  for (const auto& [column, ks] : keysOf) primaryColumns += std::count_if(ks.begin(), ks.end(), IsPrimary);
   return model::FoldBaseModelRows(table, rows, model::TypeDialect::MySQL, [&](const genColumns& r) {
     model::FoldColumn c;
     c.Name = r.Field;
@@ -92,7 +94,7 @@ model::BaseModelFit filterModel(const std::string& table, std::vector<genColumns
     if (auto it = keysOf.find(r.Field); it != keysOf.end()) {
       for (const keys& k : it->second) {
         if (keyColumns.at(k.KeyName) > 1) c.SharesAKey = true;
-        if (isPrimary(k)) {
+        if (IsPrimary(k)) {
           c.WholeKey = primaryColumns == 1;
         } else {
           c.Keys.emplace_back(k.KeyName, k.NonUnique == 0);
@@ -327,7 +329,7 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
       tmp.Tavik = value.empty() ? std::string("default:''") : "default:" + generate::OrmTagValue(value);
       tmp.TavikIsDefault = true;
     }
-    tmp.SoftDelete = fit == model::BaseModelFit::SoftDelete && model::EqualFoldASCII(v.Field, "deleted_at");
+    tmp.SoftDelete = model::SoftDeleteColumn(fit, v.Field);
     if (auto it = KeyColumnMp.find(v.Field); it != KeyColumnMp.end()) {
       for (const auto& k : it->second) {
         model::KList kl;
@@ -336,7 +338,7 @@ std::optional<std::vector<model::ColumnsInfo>> mysqlModel::getTableElement(sqldb
           kl.Key = model::ColumnsKeyIndex;
           kl.Multi = true;
           kl.KeyName = k.KeyName;
-        } else if (model::EqualFoldASCII(k.KeyName, "PRIMARY")) {
+        } else if (IsPrimary(k)) {
           kl.Key = model::ColumnsKeyPrimary;
           kl.Multi = n > 1;
         } else {

@@ -172,7 +172,7 @@ std::optional<std::vector<model::ColumnsInfo>> sqliteModel::getTableElement(sqld
       tmp.Index.push_back(kl);
     }
     tmp.IsNull = v.NotNull != 1;
-    tmp.SoftDelete = fit == model::BaseModelFit::SoftDelete && model::EqualFoldASCII(v.Name, "deleted_at");
+    tmp.SoftDelete = model::SoftDeleteColumn(fit, v.Name);
     el.push_back(std::move(tmp));
   }
   return el;
